@@ -1,0 +1,14 @@
+#pragma once
+// One key at a time of the INI-style files of the program folder (ML.CFG,
+// MBXVCTRS.CFG, CIDVCTRS.CFG), section "CALLORA".
+#include <QString>
+
+inline const QString kMlCfg = QStringLiteral("ML.CFG");
+inline const QString kMbxVectorsCfg = QStringLiteral("MBXVCTRS.CFG");
+inline const QString kCidVectorsCfg = QStringLiteral("CIDVCTRS.CFG");
+
+// The key's value, "" when the file, section or key is missing.
+QString ReadConfigValue(const QString &key, const QString &file);
+// Sets the key; "" removes it. True when the file was written (or already
+// held what was asked); false leaves the file as it was.
+bool WriteConfigValue(const QString &key, const QString &value, const QString &file);

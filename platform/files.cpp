@@ -1,0 +1,141 @@
+#include "files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace plat {
+
+bool wildcardMatch(const QString &pattern, const QString &name)
+{
+    // "*." stands for names without a period.
+    if (pattern == QLatin1String("*."))
+        return !name.contains(QLatin1Char('.'));
+    if (pattern.endsWith(QLatin1String(".")) && !pattern.endsWith(QLatin1String("*.")))
+        return wildcardMatch(pattern.left(pattern.size() - 1), name) && !name.contains('.');
+    // Iterative match with backtracking over the last star.
+    const QString p = pattern.toUpper();
+    const QString n = name.toUpper();
+    qsizetype pi = 0, ni = 0, star = -1, mark = 0;
+    while (ni < n.size()) {
+        if (pi < p.size() && (p[pi] == QLatin1Char('?') || p[pi] == n[ni])) {
+            ++pi;
+            ++ni;
+        } else if (pi < p.size() && p[pi] == QLatin1Char('*')) {
+            star = pi++;
+            mark = ni;
+        } else if (star >= 0) {
+            pi = star + 1;
+            ni = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == QLatin1Char('*'))
+        ++pi;
+    // "NAME.*" also matches "NAME" without an extension, as the original did.
+    if (pi + 2 == p.size() && p[pi] == QLatin1Char('.') && p[pi + 1] == QLatin1Char('*'))
+        return true;
+    return pi == p.size();
+}
+
+QList<DirEntry> listDir(const QString &folder, const QString &pattern, bool withDirs)
+{
+    QList<DirEntry> out;
+    QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return out;
+    QDir::Filters filters = QDir::Files | QDir::Hidden | QDir::System;
+    if (withDirs)
+        filters |= QDir::Dirs | QDir::NoDotAndDotDot;
+    const QFileInfoList infos = dir.entryInfoList(filters, QDir::NoSort);
+    for (const QFileInfo &fi : infos) {
+        if (!wildcardMatch(pattern, fi.fileName()))
+            continue;
+        DirEntry e;
+        e.name = fi.fileName();
+        e.isDir = fi.isDir();
+        e.readOnly = !(fi.permissions() & QFileDevice::WriteOwner);
+        e.hidden = e.name.startsWith(QLatin1Char('.'));
+        out.append(e);
+    }
+    std::sort(out.begin(), out.end(), [](const DirEntry &a, const DirEntry &b) {
+        const int c = a.name.compare(b.name, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    return out;
+}
+
+QStringList dirFiles(const QString &folder, const QString &pattern)
+{
+    QStringList names;
+    for (const DirEntry &e : listDir(folder, pattern, false))
+        names.append(e.name);
+    return names;
+}
+
+QStringList dirFolders(const QString &folder, const QString &pattern)
+{
+    QStringList names;
+    for (const DirEntry &e : listDir(folder, pattern, true)) {
+        if (e.isDir)
+            names.append(e.name);
+    }
+    return names;
+}
+
+QString findNoCase(const QString &folder, const QString &name)
+{
+    QDir dir(folder);
+    if (folder.isEmpty())
+        return {};
+    if (QFileInfo(dir.filePath(name)).isFile())
+        return name;
+    const QStringList all = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &n : all) {
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return n;
+    }
+    return {};
+}
+
+bool fileExistsNoCase(const QString &folder, const QString &name)
+{
+    return !findNoCase(folder, name).isEmpty();
+}
+
+QString joinPath(const QString &folder, const QString &name)
+{
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+QString programFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString programFileName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+QString windowsDirectory()
+{
+    const QByteArray env = qgetenv("CALLORA_WINDOWS_DIR");
+    if (!env.isEmpty())
+        return QString::fromLocal8Bit(env);
+    return QStringLiteral("/usr/bin");
+}
+
+bool canEnterFolder(const QString &path)
+{
+    const QByteArray p = QFile::encodeName(path);
+    return QFileInfo(path).isDir() && ::access(p.constData(), X_OK) == 0;
+}
+
+} // namespace plat

@@ -1,0 +1,50 @@
+#pragma once
+// Folder look-ups and paths in the manner the console's routines expect of
+// the original directory calls.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace plat {
+
+struct DirEntry
+{
+    QString name; // as it is on disk
+    bool isDir = false;
+    bool readOnly = false; // no owner write bit
+    bool hidden = false; // leading dot
+};
+
+// Entries of folder whose names match pattern ("*", "?", and "*." for names
+// without a period), without regard to case, sorted without regard to case.
+// Folders are included only when withDirs is set; "." and ".." never are.
+QList<DirEntry> listDir(const QString &folder, const QString &pattern, bool withDirs = false);
+// Only the names of the files (no folders) matching pattern.
+QStringList dirFiles(const QString &folder, const QString &pattern);
+// Only the names of the folders matching pattern.
+QStringList dirFolders(const QString &folder, const QString &pattern);
+// True when a file (not a folder) whose name equals name without regard to
+// case lies in folder.
+bool fileExistsNoCase(const QString &folder, const QString &name);
+// The name as it is on disk of a file matching name without regard to case,
+// or an empty text.
+QString findNoCase(const QString &folder, const QString &name);
+// The wildcard match used by listDir.
+bool wildcardMatch(const QString &pattern, const QString &name);
+
+// folder joined with name by "/" (no doubled separator after a root).
+QString joinPath(const QString &folder, const QString &name);
+
+// The folder of the running program.
+QString programFolder();
+// The file name of the running program.
+QString programFileName();
+
+// The stand-in for the Windows directory: $CALLORA_WINDOWS_DIR, else the
+// system's binary folder.
+QString windowsDirectory();
+
+// True when the folder can be entered (exists, is a folder, may be searched).
+bool canEnterFolder(const QString &path);
+
+} // namespace plat

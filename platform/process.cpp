@@ -1,0 +1,88 @@
+#include "process.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
+#include <sys/wait.h>
+
+namespace plat {
+
+StartResult startProgram(const QString &program, const QStringList &args)
+{
+    StartResult r;
+    const QFileInfo fi(program);
+    if (!fi.dir().exists()) {
+        r.code = ExecPathNotFound;
+        return r;
+    }
+    if (!fi.exists()) {
+        r.code = ExecFileNotFound;
+        return r;
+    }
+    if (!fi.isFile()) {
+        r.code = ExecAccessDenied;
+        return r;
+    }
+    if (!fi.isExecutable()) {
+        r.code = ExecAccessDenied;
+        return r;
+    }
+    QProcess p;
+    p.setProgram(fi.absoluteFilePath());
+    p.setArguments(args);
+    p.setWorkingDirectory(fi.absolutePath());
+    qint64 pid = 0;
+    if (!p.startDetached(&pid)) {
+        r.code = ExecBadFormat;
+        return r;
+    }
+    r.code = ExecStarted;
+    r.pid = pid;
+    return r;
+}
+
+int winExec(const QString &program, const QStringList &args)
+{
+    return startProgram(program, args).code;
+}
+
+bool processAlive(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    // A detached child is reparented, but reap it in case it is still ours.
+    int status = 0;
+    ::waitpid(pid_t(pid), &status, WNOHANG);
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (stat.open(QIODevice::ReadOnly)) {
+        const QByteArray s = stat.readAll();
+        const qsizetype close = s.lastIndexOf(')');
+        if (close > 0 && close + 2 < s.size() && s[close + 2] == 'Z')
+            return false;
+    }
+    return true;
+}
+
+int openInTextEditor(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return ExecFileNotFound;
+    const QByteArray visual = qgetenv("VISUAL");
+    if (!visual.isEmpty()) {
+        if (QProcess::startDetached(QString::fromLocal8Bit(visual), {path}))
+            return ExecStarted;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path)) ? int(ExecStarted)
+                                                                : int(ExecFileNotFound);
+}
+
+} // namespace plat

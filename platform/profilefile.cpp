@@ -1,0 +1,205 @@
+#include "profilefile.h"
+
+#include "datafile.h"
+
+#include <QFile>
+#include <QList>
+
+namespace plat {
+
+namespace {
+
+struct Line
+{
+    QByteArray text; // without its ending
+    QByteArray ending; // "\r\n", "\n", "\r" or "" for a last line without one
+};
+
+QList<Line> splitRawLines(const QByteArray &data)
+{
+    QList<Line> lines;
+    qsizetype i = 0;
+    const qsizetype n = data.size();
+    while (i < n) {
+        qsizetype j = i;
+        while (j < n && data[j] != '\r' && data[j] != '\n')
+            ++j;
+        Line l;
+        l.text = data.mid(i, j - i);
+        if (j < n) {
+            if (data[j] == '\r' && j + 1 < n && data[j + 1] == '\n') {
+                l.ending = "\r\n";
+                j += 2;
+            } else {
+                l.ending = data.mid(j, 1);
+                ++j;
+            }
+        }
+        lines.append(l);
+        i = j;
+    }
+    return lines;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+QByteArray trimmed(const QByteArray &s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && isBlank(s[b]))
+        ++b;
+    while (e > b && isBlank(s[e - 1]))
+        --e;
+    return s.mid(b, e - b);
+}
+
+// The section name of a header line "[name]", blanks inside the brackets
+// dropped; nullopt for any other line.
+std::optional<QByteArray> sectionOf(const QByteArray &line)
+{
+    const QByteArray t = trimmed(line);
+    if (!t.startsWith('['))
+        return std::nullopt;
+    const qsizetype close = t.indexOf(']');
+    if (close < 0)
+        return std::nullopt;
+    return trimmed(t.mid(1, close - 1));
+}
+
+struct KeyValue
+{
+    QByteArray key;
+    QByteArray value;
+};
+
+std::optional<KeyValue> keyOf(const QByteArray &line)
+{
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0)
+        return std::nullopt;
+    KeyValue kv;
+    kv.key = trimmed(line.left(eq));
+    kv.value = trimmed(line.mid(eq + 1));
+    if (kv.value.size() >= 2) {
+        const char q = kv.value.front();
+        if ((q == '"' || q == '\'') && kv.value.back() == q)
+            kv.value = kv.value.mid(1, kv.value.size() - 2);
+    }
+    return kv;
+}
+
+bool sameName(const QByteArray &a, const QString &b)
+{
+    return QString::fromLatin1(a).compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString getProfileString(const QString &section, const QString &key, const QString &def,
+                         const QString &path)
+{
+    QFile f(path);
+    QString result = def;
+    if (f.open(QIODevice::ReadOnly)) {
+        const QList<Line> lines = splitRawLines(f.readAll());
+        bool inSection = false;
+        for (const Line &l : lines) {
+            if (auto s = sectionOf(l.text)) {
+                // The first matching section is the one read, as the
+                // original calls do.
+                if (inSection)
+                    break;
+                inSection = sameName(*s, section);
+                continue;
+            }
+            if (!inSection)
+                continue;
+            if (auto kv = keyOf(l.text)) {
+                if (sameName(kv->key, key)) {
+                    result = QString::fromLatin1(kv->value);
+                    break;
+                }
+            }
+        }
+    }
+    return result.left(254);
+}
+
+bool writeProfileString(const QString &section, const QString &key,
+                        const std::optional<QString> &value, const QString &path)
+{
+    QByteArray data;
+    bool existed = false;
+    {
+        QFile f(path);
+        if (f.exists()) {
+            existed = true;
+            if (!f.open(QIODevice::ReadOnly))
+                return false;
+            data = f.readAll();
+        }
+    }
+    QList<Line> lines = splitRawLines(data);
+    // Lines written anew take the ending the file already uses.
+    QByteArray eol = "\r\n";
+    for (const Line &l : lines) {
+        if (!l.ending.isEmpty()) {
+            eol = l.ending;
+            break;
+        }
+    }
+
+    qsizetype sectionLine = -1;
+    qsizetype keyLine = -1;
+    qsizetype lastKeyLine = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (auto s = sectionOf(lines[i].text)) {
+            if (sectionLine >= 0)
+                break;
+            if (sameName(*s, section)) {
+                sectionLine = i;
+                lastKeyLine = i;
+            }
+            continue;
+        }
+        if (sectionLine < 0)
+            continue;
+        if (auto kv = keyOf(lines[i].text)) {
+            lastKeyLine = i;
+            if (sameName(kv->key, key)) {
+                keyLine = i;
+                break;
+            }
+        }
+    }
+
+    const QByteArray newLine = value ? key.toLatin1() + '=' + value->toLatin1() : QByteArray();
+    if (!value) {
+        if (keyLine < 0)
+            return true; // nothing to remove: the file stays as it is
+        lines.removeAt(keyLine);
+    } else if (keyLine >= 0) {
+        lines[keyLine].text = newLine;
+    } else if (sectionLine >= 0) {
+        if (lines[lastKeyLine].ending.isEmpty())
+            lines[lastKeyLine].ending = eol;
+        lines.insert(lastKeyLine + 1, Line{newLine, eol});
+    } else {
+        if (!lines.isEmpty() && lines.last().ending.isEmpty())
+            lines.last().ending = eol;
+        lines.append(Line{'[' + section.toLatin1() + ']', eol});
+        lines.append(Line{newLine, eol});
+    }
+
+    QByteArray out;
+    for (const Line &l : lines)
+        out += l.text + l.ending;
+    if (existed && out == data)
+        return true;
+    return writeFileAtomically(path, out);
+}
+
+} // namespace plat
