@@ -1,1 +1,1 @@
-// The mailbox library; its parts are added file by file.
+// Mailboxes and forwarding.

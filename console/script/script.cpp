@@ -1,1 +1,1 @@
-// The call-flow script library; its parts are added file by file.
+// The call-flow script.

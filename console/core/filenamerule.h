@@ -1,0 +1,27 @@
+#pragma once
+// The file-name rule of the name boxes.
+#include <QChar>
+#include <QString>
+#include <optional>
+
+class QLineEdit;
+
+enum class NameRule {
+    Plain, // blank . " [ ] = < > * ? / | \ : ; +
+    NoComma, // the same and the comma, for names written into comma-separated files
+    KeyBox, // the node editor's key boxes: the comma too, and its own wording
+};
+
+// The first character of text that the rule refuses.
+std::optional<QChar> FirstBadFileNameChar(const QString &text, NameRule rule);
+// The "Bad Filename" box's text for that character.
+QString BadFileNameMessage(QChar c, NameRule rule);
+inline const QString kBadFilenameTitle = QStringLiteral("Bad Filename");
+
+// Upper-cases the box and, at a refused character, shows the "Bad Filename"
+// box and gives the focus back to the box. Returns true when the name
+// passes (an empty text passes).
+bool CheckFileNameBox(QLineEdit *box, NameRule rule = NameRule::Plain);
+// The same check for a name used elsewhere (Save, building a path): shows
+// the box and returns false at a refused character; the text is not changed.
+bool CheckFileName(const QString &text, NameRule rule, class QWidget *parent);

@@ -1,0 +1,32 @@
+#pragma once
+// The console's start: where its files are, the single copy, the engine
+// choice, the ML.CFG conversion, the system settings and the script index.
+#include <QString>
+#include <functional>
+
+class frmMainScreen;
+
+// The script walk's part of the start-up (building the name index, the
+// unreached nodes and the add-on flags). The script library registers it;
+// until then the start-up has nothing to run there.
+void SetStartupScriptIndexer(std::function<void()> indexer);
+
+struct StartupOptions
+{
+    QString programFolder; // the folder of the running console
+    QString programFileName; // its file name, for the short-form check
+    bool checkSingleCopy = true;
+};
+
+// Runs the start-up sequence on the main window before it is first shown.
+// Returns false when the process must end at once (a second copy).
+bool RunStartup(frmMainScreen *window, const StartupOptions &options);
+
+// The short form of a folder path, each component longer than 8 characters
+// replaced by its first 6 characters, "~" and a digit, where that path can
+// be entered and holds the console's program file.
+QString GetShortProgramDir(const QString &folder, const QString &programFileName);
+
+// Brings ML.CFG into its sectioned form when its first line is not exactly
+// "[CALLORA]"; the old file is kept as ML.BAK. Returns false on a file error.
+bool ConvertMlCfg(const QString &programDir);
