@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int px(int twips)
@@ -294,6 +296,13 @@ bool frmMainScreen::eventFilter(QObject *watched, QEvent *event)
             }
             return false;
         }
+        // A move that a button passed on to its panel was handled above.
+        auto *widget = qobject_cast<QWidget *>(watched);
+        QWidget *under = widget
+            ? widget->childAt(static_cast<QMouseEvent *>(event)->position().toPoint())
+            : nullptr;
+        if (under && std::find(m_buttons.begin(), m_buttons.end(), under) != m_buttons.end())
+            return false;
         // The panel between the buttons, the window itself and the line
         // buttons below.
         StopTips();

@@ -14,7 +14,11 @@ QHash<QString, WindowOpener> &registry()
 
 void RegisterWindowOpener(const QString &windowName, WindowOpener opener)
 {
-    registry().insert(windowName, std::move(opener));
+    // An empty opener takes the name back off the registry.
+    if (!opener)
+        registry().remove(windowName);
+    else
+        registry().insert(windowName, std::move(opener));
 }
 
 bool HasWindowOpener(const QString &windowName)

@@ -11,6 +11,7 @@ class QWidget;
 // Opens the window (normally modally) and returns when it is closed.
 using WindowOpener = std::function<void(QWidget *parent)>;
 
+// An empty opener removes the name again.
 void RegisterWindowOpener(const QString &windowName, WindowOpener opener);
 bool HasWindowOpener(const QString &windowName);
 // Runs the registered opener, or shows the placeholder box. Returns true
