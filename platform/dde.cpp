@@ -345,8 +345,10 @@ void DdeServer::terminate()
 
 bool DdeServer::handlePoke(const QString &item, const QString &value)
 {
-    if (m_refusePokes)
+    if (m_refusePokes) {
+        emit pokeRefused(item, value);
         return false;
+    }
     m_items.insert(item.toUpper(), value);
     emit poked(item, value);
     return true;

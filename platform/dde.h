@@ -146,6 +146,8 @@ public:
 Q_SIGNALS:
     // A client handed a value to an item (after it was stored).
     void poked(const QString &item, const QString &value);
+    // A poke was refused (setRefusePokes); the item keeps its value.
+    void pokeRefused(const QString &item, const QString &value);
 
 private:
     friend class DdeTopicObject;
