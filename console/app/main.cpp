@@ -5,9 +5,7 @@
 #include <QApplication>
 
 // Each part of the console makes its windows known by name here.
-static void registerWindows()
-{
-}
+static void registerWindows() { }
 
 int main(int argc, char **argv)
 {
