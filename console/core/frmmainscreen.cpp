@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPalette>
@@ -96,7 +97,7 @@ frmMainScreen::frmMainScreen(QWidget *parent) : QMainWindow(parent)
     buildToolbar(central);
     buildLineButtons(central);
 
-    Label1 = new QLabel(central);
+    Label1 = new QLineEdit(central);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->hide();
 

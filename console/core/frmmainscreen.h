@@ -8,6 +8,7 @@
 class QAction;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -58,8 +59,9 @@ public:
 
     QToolButton *toolbarButton(int k) const { return m_buttons.at(size_t(k - 1)); }
     QPushButton *lineButton(int n) const { return cmdLoc.at(size_t(n - 1)); }
-    // The viewer's DDE client: an invisible label whose caption is poked.
-    QLabel *viewerLabel() const { return Label1; }
+    // The viewer's DDE client: an invisible label whose caption is poked
+    // (a text box, as the link binds to one).
+    QLineEdit *viewerLabel() const { return Label1; }
 
     // Ending the console (Exit, "Exit Callora", closing the window) and
     // opening the help file go through these, so tests can watch them.
@@ -94,7 +96,7 @@ private:
     QFrame *picTT = nullptr;
     QLabel *txtToolTip = nullptr;
     QTimer *Timer1 = nullptr;
-    QLabel *Label1 = nullptr;
+    QLineEdit *Label1 = nullptr;
     int m_firstMs = 1500;
     int m_firstButton1Ms = 1000;
     int m_followMs = 500;
