@@ -1,5 +1,6 @@
 #include "console/core/frmmainscreen.h"
 #include "console/core/startup.h"
+#include "console/script/filechooser.h"
 #include "platform/files.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 // Each part of the console makes its windows known by name here.
 static void registerWindows()
 {
+    RegisterFileChooser();
 }
 
 int main(int argc, char **argv)
