@@ -47,6 +47,7 @@ EngineStandIn::~EngineStandIn()
 
 void EngineStandIn::start()
 {
+    log(QStringLiteral("START %1").arg(QCoreApplication::applicationPid()));
     QTimer::singleShot(m_scenario.holdWindowMs, this, &EngineStandIn::showWindow);
 }
 
