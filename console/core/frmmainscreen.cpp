@@ -1,5 +1,6 @@
 #include "frmmainscreen.h"
 
+#include "enginelink.h"
 #include "frmabout.h"
 #include "globals.h"
 #include "openers.h"
@@ -422,13 +423,25 @@ void frmMainScreen::beginAnsweringCalls()
 {
     mOpeningForm = 1;
     StopTips();
-    OpenWindow(QStringLiteral("StartEngine"), this, QStringLiteral("Begin Answering Calls"));
+    // The Play/Record window's hidden link box must exist before the link.
+    LoadWindowHidden(QStringLiteral("frmPlayRecord"), this);
+    StartEngineLink();
+    plat::doEvents();
+    if (gEngineStartResult > 31)
+        showLineButtons(true);
     mOpeningForm = 0;
 }
 
 void frmMainScreen::lineButtonClicked(int n)
 {
-    OpenWindow(QStringLiteral("LineLocalMode"), this, QStringLiteral("Line %1").arg(n));
+    setCursor(Qt::WaitCursor);
+    StartEngineLink();
+    if (gEngineStartResult > 31) {
+        gSendingToEngine = 1;
+        EngineConversation::instance().text1()->setText(QString::number(n) + QStringLiteral("03"));
+        PokeEngine();
+    }
+    setCursor(Qt::ArrowCursor);
 }
 
 void frmMainScreen::setExitHandler(std::function<void()> handler)

@@ -43,3 +43,28 @@ void ShowNotAvailable(const QString &caption, QWidget *parent)
         parent, caption + QStringLiteral(" is not available yet in this version of the console."),
         kNotAvailableTitle, plat::MsgIcon::Information);
 }
+
+namespace {
+QHash<QString, WindowLoader> &loaders()
+{
+    static QHash<QString, WindowLoader> r;
+    return r;
+}
+} // namespace
+
+void RegisterWindowLoader(const QString &windowName, WindowLoader loader)
+{
+    if (!loader)
+        loaders().remove(windowName);
+    else
+        loaders().insert(windowName, std::move(loader));
+}
+
+bool LoadWindowHidden(const QString &windowName, QWidget *parent)
+{
+    const auto it = loaders().constFind(windowName);
+    if (it == loaders().constEnd())
+        return false;
+    (*it)(parent);
+    return true;
+}

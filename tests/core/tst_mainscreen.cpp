@@ -1,20 +1,29 @@
 // The main window: every toolbar button and menu item reaches its action,
 // the tool tips' timing and placement, the line-button row, help and About.
+#include "console/core/enginelink.h"
 #include "console/core/frmmainscreen.h"
 #include "console/core/globals.h"
 #include "console/core/openers.h"
+#include "platform/dde.h"
+#include "platform/process.h"
+#include "platform/windowbus.h"
 #include "tests/common/boxes.h"
 #include "tests/common/programfolder.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -60,7 +69,17 @@ private slots:
     void helpWithoutFileSaysSo();
     void aboutBox();
 
+    void beginAnsweringCallsShowsLineRow();
+    void engineClosingLinkHidesLineRow();
+    void beginAnsweringCallsWithoutEngine();
+    void lineButtonSendsLocalMode_data();
+    void lineButtonSendsLocalMode();
+    void lineButtonStartsEngineFirst();
+
 private:
+    void installEngine(const QByteArray &scenario = {});
+    QStringList engineLog() const;
+
     frmMainScreen *w = nullptr;
     ProgramFolder *folder = nullptr;
     QStringList reached;
@@ -104,6 +123,16 @@ void tst_MainScreen::init()
 
 void tst_MainScreen::cleanup()
 {
+    RegisterWindowLoader(QStringLiteral("frmPlayRecord"), {});
+    const qint64 engine = EngineProcessId();
+    if (engine > 0 && plat::processAlive(engine)) {
+        ::kill(pid_t(engine), SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(!plat::processAlive(engine), 5000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!plat::windowExists(kEngineWindowTitle), 5000);
+    EngineConversation::instance().link()->setLinkMode(plat::LinkMode::None);
+    gEngineLinkOpen = 0;
+    gEngineStartResult = 0;
     delete w;
     w = nullptr;
     frmMainScreen::setExitHandler({});
@@ -413,6 +442,109 @@ void tst_MainScreen::aboutBox()
     QCOMPARE(modal.opened, QStringList {"frmAbout"});
     QCOMPARE(version, QStringLiteral("Version 3.10"));
     QVERIFY(closed);
+}
+
+void tst_MainScreen::installEngine(const QByteArray &scenario)
+{
+    const QString source = qEnvironmentVariable("CALLORA_BIN_DIR") + "/KALMWENG.EXE";
+    QVERIFY(QFile::link(source, folder->file("KALMWENG.EXE")));
+    folder->write("SCENARIO.TXT", scenario);
+    qputenv("KALENG_SCENARIO", folder->file("SCENARIO.TXT").toLocal8Bit());
+    qputenv("KALENG_LOG", folder->file("ENGINE.LOG").toLocal8Bit());
+    gMultiLineEngine = 1;
+}
+
+QStringList tst_MainScreen::engineLog() const
+{
+    return QString::fromLatin1(folder->read("ENGINE.LOG")).split("\r\n", Qt::SkipEmptyParts);
+}
+
+void tst_MainScreen::beginAnsweringCallsShowsLineRow()
+{
+    installEngine();
+    BoxRecorder boxes;
+    int loadedOpening = -1;
+    bool tipDuringLoad = true;
+    RegisterWindowLoader(QStringLiteral("frmPlayRecord"), [&](QWidget *) {
+        loadedOpening = w->mOpeningForm;
+        tipDuringLoad = tip()->isVisible();
+    });
+    moveOver(w->toolbarButton(3));
+    QTRY_VERIFY_WITH_TIMEOUT(tip()->isVisible(), 2000);
+    w->toolbarButton(3)->click();
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(loadedOpening, 1);
+    QVERIFY(!tipDuringLoad);
+    QVERIFY(gEngineStartResult > 31);
+    QCOMPARE(gEngineLinkOpen, 1);
+    QVERIFY(w->lineButtonsShown());
+    QVERIFY(w->lineButton(8)->isVisible());
+    QCOMPARE(w->mOpeningForm, 0);
+    QVERIFY(reached.isEmpty());
+    // Again with the engine there: no second engine, the row stays.
+    const qint64 engine = EngineProcessId();
+    w->toolbarButton(3)->click();
+    QCOMPARE(gEngineStartResult, 40);
+    QCOMPARE(EngineProcessId(), engine);
+    QVERIFY(w->lineButtonsShown());
+}
+
+void tst_MainScreen::engineClosingLinkHidesLineRow()
+{
+    installEngine("close 400\n");
+    BoxRecorder boxes;
+    w->toolbarButton(3)->click();
+    QVERIFY(w->lineButtonsShown());
+    const int tall = w->height();
+    QTRY_VERIFY_WITH_TIMEOUT(!w->lineButtonsShown(), 5000);
+    QCOMPARE(gEngineLinkOpen, 0);
+    QCOMPARE(w->height(), tall - 37);
+    QCOMPARE(boxes.count(), 0);
+}
+
+void tst_MainScreen::beginAnsweringCallsWithoutEngine()
+{
+    gMultiLineEngine = 1;
+    BoxRecorder boxes;
+    w->toolbarButton(3)->click();
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().title, QStringLiteral("Error Starting Engine"));
+    QVERIFY(!w->lineButtonsShown());
+    QCOMPARE(w->mOpeningForm, 0);
+}
+
+void tst_MainScreen::lineButtonSendsLocalMode_data()
+{
+    QTest::addColumn<int>("line");
+    for (int n = 1; n <= 8; ++n)
+        QTest::addRow("line%d", n) << n;
+}
+
+void tst_MainScreen::lineButtonSendsLocalMode()
+{
+    QFETCH(int, line);
+    installEngine();
+    BoxRecorder boxes;
+    w->toolbarButton(3)->click();
+    QVERIFY(w->lineButtonsShown());
+    QTest::mouseClick(w->lineButton(line), Qt::LeftButton);
+    const QString command = QString::number(line) + "03";
+    QTRY_VERIFY_WITH_TIMEOUT(engineLog().contains("POKE " + command), 5000);
+    QCOMPARE(EngineConversation::instance().text1()->text(), command);
+    QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(boxes.count(), 0);
+}
+
+void tst_MainScreen::lineButtonStartsEngineFirst()
+{
+    installEngine();
+    BoxRecorder boxes;
+    w->showLineButtons(true);
+    QVERIFY(!plat::windowExists(kEngineWindowTitle));
+    w->lineButton(2)->click();
+    QVERIFY(gEngineStartResult > 31);
+    QTRY_VERIFY_WITH_TIMEOUT(engineLog().contains("POKE 203"), 5000);
+    QCOMPARE(boxes.count(), 0);
 }
 
 QTEST_MAIN(tst_MainScreen)
