@@ -250,8 +250,6 @@ void frmMainScreen::showLineButtons(bool shown)
 {
     Panel3D2->setVisible(shown);
     fitHeight();
-    if (!shown)
-        StopTips();
 }
 
 bool frmMainScreen::lineButtonsShown() const

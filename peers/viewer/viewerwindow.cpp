@@ -83,10 +83,12 @@ void ViewerWindow::handOver(const QString &how, const QString &text)
         m_page->setPixmap(QPixmap());
         m_page->setText(QFileInfo(file).fileName());
         m_name->setText(file + QStringLiteral("  (not an image the viewer can read)"));
+        log(QStringLiteral("SHOW NAME ") + QFileInfo(file).fileName());
     } else {
         m_page->setText(QString());
         m_page->setPixmap(QPixmap::fromImage(image));
         m_name->setText(file);
+        log(QStringLiteral("SHOW IMAGE %1x%2").arg(image.width()).arg(image.height()));
     }
 }
 

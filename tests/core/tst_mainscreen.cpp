@@ -78,6 +78,7 @@ private slots:
 
 private:
     void installEngine(const QByteArray &scenario = {});
+    void answerCallsUntilLinked();
     QStringList engineLog() const;
 
     frmMainScreen *w = nullptr;
@@ -454,6 +455,19 @@ void tst_MainScreen::installEngine(const QByteArray &scenario)
     gMultiLineEngine = 1;
 }
 
+// A freshly started engine may not answer its first link requests: the
+// console then shows the line row all the same and links on the next try.
+void tst_MainScreen::answerCallsUntilLinked()
+{
+    for (int i = 0; i < 40 && gEngineLinkOpen != 1; ++i) {
+        if (i > 0)
+            QTest::qWait(50);
+        w->toolbarButton(3)->click();
+        QVERIFY(w->lineButtonsShown());
+    }
+    QCOMPARE(gEngineLinkOpen, 1);
+}
+
 QStringList tst_MainScreen::engineLog() const
 {
     return QString::fromLatin1(folder->read("ENGINE.LOG")).split("\r\n", Qt::SkipEmptyParts);
@@ -476,11 +490,11 @@ void tst_MainScreen::beginAnsweringCallsShowsLineRow()
     QCOMPARE(loadedOpening, 1);
     QVERIFY(!tipDuringLoad);
     QVERIFY(gEngineStartResult > 31);
-    QCOMPARE(gEngineLinkOpen, 1);
     QVERIFY(w->lineButtonsShown());
     QVERIFY(w->lineButton(8)->isVisible());
     QCOMPARE(w->mOpeningForm, 0);
     QVERIFY(reached.isEmpty());
+    answerCallsUntilLinked();
     // Again with the engine there: no second engine, the row stays.
     const qint64 engine = EngineProcessId();
     w->toolbarButton(3)->click();
@@ -491,15 +505,19 @@ void tst_MainScreen::beginAnsweringCallsShowsLineRow()
 
 void tst_MainScreen::engineClosingLinkHidesLineRow()
 {
-    installEngine("close 400\n");
+    // The engine ends the conversation when it is asked to put line 1 into
+    // local mode.
+    installEngine("reply 103 close\n");
     BoxRecorder boxes;
-    w->toolbarButton(3)->click();
-    QVERIFY(w->lineButtonsShown());
+    answerCallsUntilLinked();
     const int tall = w->height();
+    w->lineButton(1)->click();
     QTRY_VERIFY_WITH_TIMEOUT(!w->lineButtonsShown(), 5000);
     QCOMPARE(gEngineLinkOpen, 0);
     QCOMPARE(w->height(), tall - 37);
     QCOMPARE(boxes.count(), 0);
+    // Begin Answering Calls brings the row back.
+    answerCallsUntilLinked();
 }
 
 void tst_MainScreen::beginAnsweringCallsWithoutEngine()
@@ -525,8 +543,7 @@ void tst_MainScreen::lineButtonSendsLocalMode()
     QFETCH(int, line);
     installEngine();
     BoxRecorder boxes;
-    w->toolbarButton(3)->click();
-    QVERIFY(w->lineButtonsShown());
+    answerCallsUntilLinked();
     QTest::mouseClick(w->lineButton(line), Qt::LeftButton);
     const QString command = QString::number(line) + "03";
     QTRY_VERIFY_WITH_TIMEOUT(engineLog().contains("POKE " + command), 5000);

@@ -34,6 +34,7 @@ private slots:
     void newViewerAfterLinkWentStale();
     void missingProgramSaysSo();
     void viewerWithoutLinkShowsOneBoxAndStops();
+    void viewerShowsImageOrName();
 
 private:
     QStringList logLines() const;
@@ -85,10 +86,13 @@ void tst_ViewerLink::cleanup()
     folder = nullptr;
 }
 
+// What the viewer was handed (its "SHOW" lines left out).
 QStringList tst_ViewerLink::logLines() const
 {
     const QString s = QString::fromLocal8Bit(folder->read("VIEWER.LOG"));
-    return s.split('\n', Qt::SkipEmptyParts);
+    QStringList lines = s.split('\n', Qt::SkipEmptyParts);
+    lines.removeIf([](const QString &l) { return l.startsWith("SHOW "); });
+    return lines;
 }
 
 void tst_ViewerLink::waitForLog(const QString &line) const
@@ -259,6 +263,20 @@ void tst_ViewerLink::viewerWithoutLinkShowsOneBoxAndStops()
     // OpenViewerLink on its own still says so every time.
     OpenViewerLink(main);
     QCOMPARE(boxes.count(), 2);
+}
+
+void tst_ViewerLink::viewerShowsImageOrName()
+{
+    folder->write("NOTE.001", "not a picture");
+    gViewerFile = page1 + " 1";
+    ShowInViewer(main);
+    waitForViewerWindow();
+    gViewerFile = folder->file("NOTE.001");
+    ShowInViewer(main);
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromLocal8Bit(folder->read("VIEWER.LOG")),
+                              "ARGS " + page1 + " 1\nSHOW IMAGE 40x20\nPOKE " + gViewerFile
+                                  + "\nSHOW NAME NOTE.001\n",
+                              5000);
 }
 
 QTEST_MAIN(tst_ViewerLink)
