@@ -1,4 +1,5 @@
 #include "console/core/frmmainscreen.h"
+#include "console/script/scriptwindows.h"
 
 #include <QApplication>
 
@@ -6,6 +7,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Callora"));
+    RegisterScriptWindows();
     frmMainScreen w;
     w.show();
     return app.exec();
