@@ -28,17 +28,17 @@ struct AddOn
 
 const std::array<AddOn, 5> &addOns()
 {
-    static const std::array<AddOn, 5> a{{
-            {12, &gHasRealEstateModule, "imgRealOff", "The Real Estate Module is not installed!",
-             "Real Estate"},
-            {13, &gHasBarHotelModule, "imgBarOff", "The Bar/Hotel Module is not installed!",
-             "Bar/Hotel Module"},
-            {14, &gHasDatingModule, "imgDateOff", "The Dating Module is not installed!",
-             "Dating Module"},
-            {15, &gHasYellowPagesModule, "imgYPOff", "The Yellow Pages Module is not installed!",
-             "Yellow Pages"},
-            {16, &gHasReferralModule, "imgRefOff", "The Referral Module is not installed!",
-             "Referral Module"},
+    static const std::array<AddOn, 5> a {{
+        {12, &gHasRealEstateModule, "imgRealOff", "The Real Estate Module is not installed!",
+         "Real Estate"},
+        {13, &gHasBarHotelModule, "imgBarOff", "The Bar/Hotel Module is not installed!",
+         "Bar/Hotel Module"},
+        {14, &gHasDatingModule, "imgDateOff", "The Dating Module is not installed!",
+         "Dating Module"},
+        {15, &gHasYellowPagesModule, "imgYPOff", "The Yellow Pages Module is not installed!",
+         "Yellow Pages"},
+        {16, &gHasReferralModule, "imgRefOff", "The Referral Module is not installed!",
+         "Referral Module"},
     }};
     return a;
 }
@@ -65,25 +65,25 @@ const ChooserButton &buttonInfo(int button)
 const std::array<ChooserButton, frmFunctions::kButtons> &frmFunctions::Buttons()
 {
     using namespace FunctionCode;
-    static const std::array<ChooserButton, kButtons> b{{
-            {0, 1, 1, "Not Used", NotUsed},
-            {1, 1, 2, "Hang Up", HangUp},
-            {2, 1, 3, "Voice Mailbox", VoiceMailbox},
-            {3, 1, 4, "Play Message", PlayMessage},
-            {4, 1, 5, "Replace Message", ReplaceMessage},
-            {5, 1, 6, "Send Fax", SendFax},
-            {6, 2, 1, "Replace Fax", ReplaceFax},
-            {7, 2, 2, "Fax On Demand", FaxOnDemand},
-            {17, 2, 3, "Receive Fax in MBX", ChooserReceiveFaxInMbx},
-            {8, 2, 4, "Password-Play Message", PasswordPlay},
-            {9, 2, 5, "Replay Message", ReplayMessage},
-            {10, 2, 6, "Message Group", MessageGroup},
-            {11, 3, 1, "Mailbox Group", MailboxGroup},
-            {12, 3, 2, "Real Estate", RealEstate},
-            {13, 3, 3, "Bar/Hotel", BarHotel},
-            {14, 3, 4, "Dating Module", DatingModule},
-            {15, 3, 5, "Yellow Pages", YellowPages},
-            {16, 3, 6, "Referral", Referral},
+    static const std::array<ChooserButton, kButtons> b {{
+        {0, 1, 1, "Not Used", NotUsed},
+        {1, 1, 2, "Hang Up", HangUp},
+        {2, 1, 3, "Voice Mailbox", VoiceMailbox},
+        {3, 1, 4, "Play Message", PlayMessage},
+        {4, 1, 5, "Replace Message", ReplaceMessage},
+        {5, 1, 6, "Send Fax", SendFax},
+        {6, 2, 1, "Replace Fax", ReplaceFax},
+        {7, 2, 2, "Fax On Demand", FaxOnDemand},
+        {17, 2, 3, "Receive Fax in MBX", ChooserReceiveFaxInMbx},
+        {8, 2, 4, "Password-Play Message", PasswordPlay},
+        {9, 2, 5, "Replay Message", ReplayMessage},
+        {10, 2, 6, "Message Group", MessageGroup},
+        {11, 3, 1, "Mailbox Group", MailboxGroup},
+        {12, 3, 2, "Real Estate", RealEstate},
+        {13, 3, 3, "Bar/Hotel", BarHotel},
+        {14, 3, 4, "Dating Module", DatingModule},
+        {15, 3, 5, "Yellow Pages", YellowPages},
+        {16, 3, 6, "Referral", Referral},
     }};
     return b;
 }

@@ -47,7 +47,7 @@ private:
     void functionClicked(int button);
     void cancelClicked();
 
-    std::array<QToolButton *, kButtons> m_cmdFunction{};
+    std::array<QToolButton *, kButtons> m_cmdFunction {};
 };
 
 // Shows the chooser modally and returns gChosenFunctionCode.

@@ -29,8 +29,8 @@ public:
 private:
     void extensionClicked(int i);
 
-    std::array<QPushButton *, 10> m_cmdExtension{};
-    std::array<QLabel *, 10> m_Label1{};
+    std::array<QPushButton *, 10> m_cmdExtension {};
+    std::array<QLabel *, 10> m_Label1 {};
 };
 
 // Shows the chooser modally. True when an extension was picked (it is then

@@ -7,12 +7,9 @@
 #include "platform/ui.h"
 #include "scriptpictures.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -53,7 +50,7 @@ frmMsgExts::frmMsgExts(QWidget *parent) : QDialog(parent), m_menuName(Multilingu
         box->setText(menu.extensions[size_t(i)]);
         box->setAccessibleName(QStringLiteral("Extension of key %1").arg((i + 1) % 10));
         plat::setTypingLimit(box, kExtensionLength);
-        box->installEventFilter(this);
+        InstallFileNameRule(box, NameRule::NoComma);
         m_txtMsgExt[size_t(i)] = box;
     }
 
@@ -78,22 +75,6 @@ frmMsgExts::frmMsgExts(QWidget *parent) : QDialog(parent), m_menuName(Multilingu
     cmdSave->setGeometry(5, 52, 42, 42);
     connect(cmdCancel, &QToolButton::clicked, this, &QDialog::reject);
     connect(cmdSave, &QToolButton::clicked, this, &frmMsgExts::save);
-}
-
-bool frmMsgExts::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        if (auto *box = qobject_cast<QLineEdit *>(watched)) {
-            // The box is checked after the focus has moved on: a message box
-            // shown inside the focus change would re-enter it.
-            QPointer<QLineEdit> guard(box);
-            QTimer::singleShot(0, this, [guard] {
-                if (guard)
-                    CheckFileNameBox(guard, NameRule::NoComma);
-            });
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmMsgExts::save()

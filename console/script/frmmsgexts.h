@@ -20,12 +20,9 @@ public:
     QToolButton *cmdSave = nullptr;
     QString menuName() const { return m_menuName; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void save();
 
     QString m_menuName;
-    std::array<QLineEdit *, 10> m_txtMsgExt{};
+    std::array<QLineEdit *, 10> m_txtMsgExt {};
 };

@@ -11,7 +11,7 @@
 
 QByteArray MultilingualMenu::serialize() const
 {
-    QStringList lines{QStringLiteral(",,")};
+    QStringList lines {QStringLiteral(",,")};
     for (const QString &e : extensions)
         lines << (e.isEmpty() ? QStringLiteral("1,") : QStringLiteral("4,") + e);
     for (int i = 0; i < 3; ++i)
@@ -61,8 +61,8 @@ QString MultilingualMenuName(const QWidget *parent)
     // System Setup is the only window with this box; while it is open the
     // extension windows follow what is typed there.
     if (parent) {
-        if (const auto *box = parent->window()->findChild<QLineEdit *>(
-                    QStringLiteral("txtMultiFilename")))
+        if (const auto *box
+            = parent->window()->findChild<QLineEdit *>(QStringLiteral("txtMultiFilename")))
             return box->text();
     }
     return ConfiguredMultilingualMenuName();

@@ -75,9 +75,9 @@ QString WithoutMark(const QString &name)
 
 bool IsReservedNodeName(const QString &name)
 {
-    static const QStringList reserved{QStringLiteral("COM"),      QStringLiteral("PROFILE"),
-                                      QStringLiteral("MPROFILE"), QStringLiteral("PRINTERS"),
-                                      QStringLiteral("NUMBERS"),  QStringLiteral("PRINT")};
+    static const QStringList reserved {QStringLiteral("COM"),      QStringLiteral("PROFILE"),
+                                       QStringLiteral("MPROFILE"), QStringLiteral("PRINTERS"),
+                                       QStringLiteral("NUMBERS"),  QStringLiteral("PRINT")};
     return reserved.contains(name.toUpper());
 }
 
@@ -85,7 +85,7 @@ QString ReservedNameMessage(const QString &name)
 {
     return QStringLiteral("The name %1 belongs to a system file (%1.DAT).  Please choose another "
                           "name.")
-            .arg(name.toUpper());
+        .arg(name.toUpper());
 }
 
 QString NodeFilePath(const QString &name)
@@ -129,7 +129,8 @@ NodeEditorState EditorStateFromFile(const NodeFile &file)
         bool ok = false;
         const int code = k.code.toInt(&ok, 10);
         // Only the plain decimal form is a known code; " 3" or "03" is kept.
-        const QString label = ok && QString::number(code) == k.code ? FunctionLabel(code) : QString();
+        const QString label
+            = ok && QString::number(code) == k.code ? FunctionLabel(code) : QString();
         key.label = label.isEmpty() ? UnknownCodeLabel(k.code) : label;
         key.box = k.target == kNoTarget ? QString() : k.target;
         if (label.isEmpty()) {

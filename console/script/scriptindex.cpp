@@ -88,9 +88,9 @@ ScriptNameList *ScriptListOf(ScriptList which)
 
 const QStringList &SystemDatFiles()
 {
-    static const QStringList files{QStringLiteral("COM.DAT"),      QStringLiteral("PROFILE.DAT"),
-                                   QStringLiteral("MPROFILE.DAT"), QStringLiteral("PRINTERS.DAT"),
-                                   QStringLiteral("NUMBERS.DAT"),  QStringLiteral("PRINT.DAT")};
+    static const QStringList files {QStringLiteral("COM.DAT"),      QStringLiteral("PROFILE.DAT"),
+                                    QStringLiteral("MPROFILE.DAT"), QStringLiteral("PRINTERS.DAT"),
+                                    QStringLiteral("NUMBERS.DAT"),  QStringLiteral("PRINT.DAT")};
     return files;
 }
 
@@ -144,7 +144,8 @@ void PutFunctionNames()
     gScriptPlayMessages.add(gSystemGreeting);
     gScriptNodes.add(gSystemGreeting);
     if (!plat::canEnterFolder(gProgramDir)) {
-        plat::messageBox(nullptr, NodeFilePath(gSystemGreeting), QStringLiteral("PutFunctionNames"));
+        plat::messageBox(nullptr, NodeFilePath(gSystemGreeting),
+                         QStringLiteral("PutFunctionNames"));
         return;
     }
     int i = gScriptNodes.count() > 0 ? 1 : -1;
@@ -179,7 +180,8 @@ int IsModuleInstalled(const QString &overlayFile)
     const QString path = programPath(overlayFile);
     if (!plat::canEnterFolder(gProgramDir)) {
         // 76: the original look-up's "path not found".
-        plat::messageBox(nullptr, QStringLiteral("76 ") + path, QStringLiteral("IsModuleInstalled"));
+        plat::messageBox(nullptr, QStringLiteral("76 ") + path,
+                         QStringLiteral("IsModuleInstalled"));
         return 0;
     }
     return QFileInfo(path).isFile() ? 1 : 0;

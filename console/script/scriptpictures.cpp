@@ -64,7 +64,7 @@ void arrow(QPainter &p, QPointF from, QPointF to, const QColor &c)
     const QPointF d = (to - from) / std::max(1.0, std::hypot((to - from).x(), (to - from).y()));
     const QPointF n(-d.y(), d.x());
     p.setBrush(c);
-    p.drawPolygon(QPolygonF{to + d * 2, to - d * 5 + n * 4, to - d * 5 - n * 4});
+    p.drawPolygon(QPolygonF {to + d * 2, to - d * 5 + n * 4, to - d * 5 - n * 4});
 }
 
 void circularArrow(QPainter &p, QRectF r, const QColor &c)
@@ -75,7 +75,7 @@ void circularArrow(QPainter &p, QRectF r, const QColor &c)
     const QPointF tip(r.center().x(), r.top());
     p.setBrush(c);
     pen(p, c, 1);
-    p.drawPolygon(QPolygonF{tip + QPointF(5, 0), tip + QPointF(-1, -4), tip + QPointF(-1, 4)});
+    p.drawPolygon(QPolygonF {tip + QPointF(5, 0), tip + QPointF(-1, -4), tip + QPointF(-1, 4)});
 }
 
 void mailbox(QPainter &p, qreal x, qreal y, qreal s)
@@ -187,7 +187,8 @@ void drawFunction(QPainter &p, int button)
     case 12: { // real estate
         pen(p, kInk, 1.5);
         p.setBrush(kRed);
-        p.drawPolygon(QPolygonF{QPointF(S / 2, 3), QPointF(S - 3, S * 0.45), QPointF(3, S * 0.45)});
+        p.drawPolygon(
+            QPolygonF {QPointF(S / 2, 3), QPointF(S - 3, S * 0.45), QPointF(3, S * 0.45)});
         p.setBrush(kPaper);
         p.drawRect(QRectF(7, S * 0.45, S - 14, S * 0.45));
         p.setBrush(kBlue);
@@ -197,7 +198,7 @@ void drawFunction(QPainter &p, int button)
     case 13: { // bar/hotel
         pen(p, kInk, 1.5);
         p.setBrush(QColor(120, 200, 240));
-        p.drawPolygon(QPolygonF{QPointF(4, 4), QPointF(S - 4, 4), QPointF(S / 2, S * 0.55)});
+        p.drawPolygon(QPolygonF {QPointF(4, 4), QPointF(S - 4, 4), QPointF(S / 2, S * 0.55)});
         p.drawLine(QPointF(S / 2, S * 0.55), QPointF(S / 2, S - 5));
         p.drawLine(QPointF(S * 0.28, S - 4), QPointF(S * 0.72, S - 4));
         p.setBrush(kRed);
