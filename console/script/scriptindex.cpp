@@ -110,10 +110,11 @@ int ReadNodeFunctionNames(const QString &path, int index)
 {
     // A node file that is missing or breaks off is passed over: stopping
     // there would hide the mailboxes of every later node from the index.
-    const int next = index < gScriptNodes.count() ? index + 1 : -1;
+    // Evaluated after reading: the node's own children lengthen the queue.
+    const auto next = [index] { return index < gScriptNodes.count() ? index + 1 : -1; };
     QByteArray data;
     if (!plat::readFile(path, data))
-        return next;
+        return next();
     const QStringList lines = plat::splitLines(data);
     for (int k = 1; k <= kNodeKeys && k < lines.size(); ++k) {
         const QString &line = lines.at(k);
@@ -135,7 +136,7 @@ int ReadNodeFunctionNames(const QString &path, int index)
                 QueueScriptNode(target);
         }
     }
-    return next;
+    return next();
 }
 
 void PutFunctionNames()

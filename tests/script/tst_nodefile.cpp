@@ -58,13 +58,13 @@ private slots:
 
 void tst_NodeFile::functionTable()
 {
-    const QList<QPair<int, QString>> expected{
-            {1, "NOT USED"},        {2, "HANG UP"},        {3, "PLAY MESSAGE"},
-            {4, "VOICE MAILBOX"},   {5, "SEND FAX"},       {6, "PASSWORD-PLAY"},
-            {7, "REPLAY MESSAGE"},  {8, "MAILBOX GROUP"},  {9, "RECEIVE FAX IN MBX"},
-            {11, "FAX ON DEMAND"},  {12, "MESSAGE GROUP"}, {13, "REPLACE FAX"},
-            {14, "REPLACE MESSAGE"}, {19, "REAL ESTATE"},  {20, "DATING MODULE"},
-            {21, "REFERRAL"},       {22, "YELLOW PAGES"},  {23, "BAR/HOTEL"}};
+    const QList<QPair<int, QString>> expected {
+        {1, "NOT USED"},         {2, "HANG UP"},        {3, "PLAY MESSAGE"},
+        {4, "VOICE MAILBOX"},    {5, "SEND FAX"},       {6, "PASSWORD-PLAY"},
+        {7, "REPLAY MESSAGE"},   {8, "MAILBOX GROUP"},  {9, "RECEIVE FAX IN MBX"},
+        {11, "FAX ON DEMAND"},   {12, "MESSAGE GROUP"}, {13, "REPLACE FAX"},
+        {14, "REPLACE MESSAGE"}, {19, "REAL ESTATE"},   {20, "DATING MODULE"},
+        {21, "REFERRAL"},        {22, "YELLOW PAGES"},  {23, "BAR/HOTEL"}};
     QCOMPARE(FunctionTable().size(), size_t(expected.size()));
     for (const auto &[code, label] : expected) {
         QCOMPARE(FunctionLabel(code), label);
@@ -84,68 +84,67 @@ void tst_NodeFile::editorStateToBytes_data()
     using K = QPair<QString, QString>;
 
     QTest::newRow("root, not used keys keep no name")
-            << state("MAINMENU", "", "", {{0, K("NOT USED", "SALES")}, {12, K("NOT USED", "")}})
-            << keyMap(",,0", {});
+        << state("MAINMENU", "", "", {{0, K("NOT USED", "SALES")}, {12, K("NOT USED", "")}})
+        << keyMap(",,0", {});
     QTest::newRow("empty boxes give a bare comma")
-            << state("MAINMENU", "", "", {{0, K("HANG UP", "")}, {5, K("SEND FAX", "")}})
-            << keyMap(",,0", {{0, "2,"}, {5, "5,"}});
-    QTest::newRow("every function in key order")
-            << state("MENU", "MAINMENU", "",
-                     {{0, K("HANG UP", "BYE")},
-                      {1, K("PLAY MESSAGE", "NEXT")},
-                      {2, K("VOICE MAILBOX", "SALES")},
-                      {3, K("SEND FAX", "PRICES")},
-                      {4, K("PASSWORD-PLAY", "SECRET")},
-                      {5, K("REPLAY MESSAGE", "MENU")},
-                      {6, K("MAILBOX GROUP", "ALLMBX")},
-                      {7, K("RECEIVE FAX IN MBX", "FAXBOX")},
-                      {8, K("FAX ON DEMAND", "CATALOG")},
-                      {9, K("MESSAGE GROUP", "NEWS")},
-                      {10, K("REPLACE FAX", "FLYER")},
-                      {11, K("REPLACE MESSAGE", "TODAY")},
-                      {12, K("BAR/HOTEL", "ROOMS")}})
-            << keyMap("MAINMENU,,0",
-                      {{0, "2,BYE"},
-                       {1, "3,NEXT"},
-                       {2, "4,SALES"},
-                       {3, "5,PRICES"},
-                       {4, "6,SECRET"},
-                       {5, "7,MENU"},
-                       {6, "8,ALLMBX"},
-                       {7, "9,FAXBOX"},
-                       {8, "11,CATALOG"},
-                       {9, "12,NEWS"},
-                       {10, "13,FLYER"},
-                       {11, "14,TODAY"},
-                       {12, "23,ROOMS"}});
+        << state("MAINMENU", "", "", {{0, K("HANG UP", "")}, {5, K("SEND FAX", "")}})
+        << keyMap(",,0", {{0, "2,"}, {5, "5,"}});
+    QTest::newRow("every function in key order") << state("MENU", "MAINMENU", "",
+                                                          {{0, K("HANG UP", "BYE")},
+                                                           {1, K("PLAY MESSAGE", "NEXT")},
+                                                           {2, K("VOICE MAILBOX", "SALES")},
+                                                           {3, K("SEND FAX", "PRICES")},
+                                                           {4, K("PASSWORD-PLAY", "SECRET")},
+                                                           {5, K("REPLAY MESSAGE", "MENU")},
+                                                           {6, K("MAILBOX GROUP", "ALLMBX")},
+                                                           {7, K("RECEIVE FAX IN MBX", "FAXBOX")},
+                                                           {8, K("FAX ON DEMAND", "CATALOG")},
+                                                           {9, K("MESSAGE GROUP", "NEWS")},
+                                                           {10, K("REPLACE FAX", "FLYER")},
+                                                           {11, K("REPLACE MESSAGE", "TODAY")},
+                                                           {12, K("BAR/HOTEL", "ROOMS")}})
+                                                 << keyMap("MAINMENU,,0",
+                                                           {{0, "2,BYE"},
+                                                            {1, "3,NEXT"},
+                                                            {2, "4,SALES"},
+                                                            {3, "5,PRICES"},
+                                                            {4, "6,SECRET"},
+                                                            {5, "7,MENU"},
+                                                            {6, "8,ALLMBX"},
+                                                            {7, "9,FAXBOX"},
+                                                            {8, "11,CATALOG"},
+                                                            {9, "12,NEWS"},
+                                                            {10, "13,FLYER"},
+                                                            {11, "14,TODAY"},
+                                                            {12, "23,ROOMS"}});
     QTest::newRow("add-on functions")
-            << state("MENU", "", "",
-                     {{0, K("REAL ESTATE", "HOMES")},
-                      {1, K("DATING MODULE", "DATES")},
-                      {2, K("REFERRAL", "REFS")},
-                      {3, K("YELLOW PAGES", "SHOPS")}})
-            << keyMap(",,0", {{0, "19,HOMES"}, {1, "20,DATES"}, {2, "21,REFS"}, {3, "22,SHOPS"}});
+        << state("MENU", "", "",
+                 {{0, K("REAL ESTATE", "HOMES")},
+                  {1, K("DATING MODULE", "DATES")},
+                  {2, K("REFERRAL", "REFS")},
+                  {3, K("YELLOW PAGES", "SHOPS")}})
+        << keyMap(",,0", {{0, "19,HOMES"}, {1, "20,DATES"}, {2, "21,REFS"}, {3, "22,SHOPS"}});
     QTest::newRow("password node: marks never reach the file")
-            << state("SECRET*", "MAINMENU", "1234", {{10, K("REPLAY MESSAGE", "SECRET")}})
-            << keyMap("MAINMENU,1234,0", {{10, "7,SECRET"}});
+        << state("SECRET*", "MAINMENU", "1234", {{10, K("REPLAY MESSAGE", "SECRET")}})
+        << keyMap("MAINMENU,1234,0", {{10, "7,SECRET"}});
     QTest::newRow("parent on the path carries the mark")
-            << state("INNER", "SECRET*", "", {}) << keyMap("SECRET,,0", {});
+        << state("INNER", "SECRET*", "", {}) << keyMap("SECRET,,0", {});
     QTest::newRow("password carried through a plain entry")
-            << state("SECRET", "OTHER", "987", {}) << keyMap("OTHER,987,0", {});
+        << state("SECRET", "OTHER", "987", {}) << keyMap("OTHER,987,0", {});
 
     NodeEditorState kept = state("MENU", "", "", {});
     kept.keys[0] = {UnknownCodeLabel("15"), "", "15", "--------"};
     kept.keys[1] = {UnknownCodeLabel("10"), "ODD", "10", "ODD"};
     kept.keys[2] = {UnknownCodeLabel("18"), "", "18", ""};
     QTest::newRow("codes without a label are written back")
-            << kept << keyMap(",,0", {{0, "15,--------"}, {1, "10,ODD"}, {2, "18,"}});
+        << kept << keyMap(",,0", {{0, "15,--------"}, {1, "10,ODD"}, {2, "18,"}});
 
     NodeEditorState changed = kept;
     changed.keys[0].label = "VOICE MAILBOX";
     changed.keys[0].box = "SALES";
     changed.keys[1].label = "NOT USED";
     QTest::newRow("a chosen function replaces a kept code")
-            << changed << keyMap(",,0", {{0, "4,SALES"}, {2, "18,"}});
+        << changed << keyMap(",,0", {{0, "4,SALES"}, {2, "18,"}});
 
     NodeEditorState junk = state("MENU", "", "", {{4, K("NO SUCH LABEL", "X")}});
     QTest::newRow("a label that stands for no code stays NOT USED") << junk << keyMap(",,0", {});
@@ -165,14 +164,23 @@ void tst_NodeFile::loadThenSaveUnchanged_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("empty root") << EmptyKeyMap();
-    QTest::newRow("demo-like menu")
-            << keyMap(",,0", {{0, "4,SALES"}, {1, "3,PRODUCTS"}, {2, "11,CATALOG"}, {3, "6,PRIVATE"},
-                              {10, "7,MAINMENU"}, {12, "2,GOODBYE"}});
+    QTest::newRow("demo-like menu") << keyMap(",,0",
+                                              {{0, "4,SALES"},
+                                               {1, "3,PRODUCTS"},
+                                               {2, "11,CATALOG"},
+                                               {3, "6,PRIVATE"},
+                                               {10, "7,MAINMENU"},
+                                               {12, "2,GOODBYE"}});
     QTest::newRow("password node with a parent")
-            << keyMap("MAINMENU,1234,0", {{0, "14,NEWS"}, {1, "13,PRICES"}, {12, "2,"}});
-    QTest::newRow("codes no window writes")
-            << keyMap(",,0", {{0, "10,TEN"}, {1, "15,--------"}, {2, "16,"}, {3, "17,X"},
-                              {4, "18,EIGHTEEN"}, {5, "03,ZERO"}, {6, "99,--------"}});
+        << keyMap("MAINMENU,1234,0", {{0, "14,NEWS"}, {1, "13,PRICES"}, {12, "2,"}});
+    QTest::newRow("codes no window writes") << keyMap(",,0",
+                                                      {{0, "10,TEN"},
+                                                       {1, "15,--------"},
+                                                       {2, "16,"},
+                                                       {3, "17,X"},
+                                                       {4, "18,EIGHTEEN"},
+                                                       {5, "03,ZERO"},
+                                                       {6, "99,--------"}});
     QTest::newRow("receive fax in mailbox") << keyMap("A,,0", {{7, "9,FAXBOX"}});
 }
 
@@ -208,8 +216,8 @@ void tst_NodeFile::shortAndMissingFiles()
     NodeFile f;
     QCOMPARE(f.parse(",5,0\r\n4,SALES\r\n3,"), NodeFile::ReadResult::Short);
     QCOMPARE(f.password, QStringLiteral("5"));
-    QCOMPARE(f.keys[0], (KeyAction{"4", "SALES"}));
-    QCOMPARE(f.keys[1], (KeyAction{"3", ""}));
+    QCOMPARE(f.keys[0], (KeyAction {"4", "SALES"}));
+    QCOMPARE(f.keys[1], (KeyAction {"3", ""}));
     QCOMPARE(f.keys[2], KeyAction());
     // Whatever was read, a save writes a whole key map.
     QCOMPARE(f.serialize().count("\r\n"), 14);
@@ -254,8 +262,8 @@ void tst_NodeFile::saveNodeKeepsTheFileOfAnotherCase()
 void tst_NodeFile::reservedNamesRefused_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char *n : {"COM", "PROFILE", "MPROFILE", "PRINTERS", "NUMBERS", "PRINT", "com",
-                          "Print*"})
+    for (const char *n :
+         {"COM", "PROFILE", "MPROFILE", "PRINTERS", "NUMBERS", "PRINT", "com", "Print*"})
         QTest::newRow(n) << QString::fromLatin1(n);
 }
 
@@ -271,7 +279,7 @@ void tst_NodeFile::reservedNamesRefused()
     QCOMPARE(boxes.last().title, QStringLiteral("Bad Filename"));
     QVERIFY(boxes.last().text.contains(WithoutMark(name).toUpper() + ".DAT"));
     QCOMPARE(folder.read("COM.DAT"), QByteArray("1,3F8,4\r\n"));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"COM.DAT"});
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList {"COM.DAT"});
     QVERIFY(!IsReservedNodeName("COMPUTER"));
 }
 
