@@ -1,5 +1,6 @@
 #include "console/core/frmmainscreen.h"
 #include "console/core/startup.h"
+#include "console/script/filechooser.h"
 #include "console/script/scriptwindows.h"
 #include "platform/files.h"
 
@@ -8,6 +9,7 @@
 // Each part of the console makes its windows known by name here.
 static void registerWindows()
 {
+    RegisterFileChooser();
     RegisterScriptWindows();
 }
 

@@ -35,6 +35,7 @@ bool OpenWindow(const QString &windowName, QWidget *parent, const QString &capti
 
 void ShowNotAvailable(const QString &caption, QWidget *parent)
 {
-    plat::messageBox(parent, caption + QStringLiteral(" is not available yet in this version of the console."),
-                     kNotAvailableTitle, plat::MsgIcon::Information);
+    plat::messageBox(
+        parent, caption + QStringLiteral(" is not available yet in this version of the console."),
+        kNotAvailableTitle, plat::MsgIcon::Information);
 }

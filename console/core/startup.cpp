@@ -2,12 +2,12 @@
 
 #include "frmmainscreen.h"
 #include "globals.h"
-#include "voicefiles.h"
 #include "platform/datafile.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/ui.h"
 #include "platform/windowbus.h"
+#include "voicefiles.h"
 
 #include <QFile>
 #include <memory>
@@ -86,7 +86,7 @@ QString GetShortProgramDir(const QString &folder, const QString &programFileName
         while (digit[i] < 9) {
             ++digit[i];
             const QString cand = path + QLatin1Char('/') + c.left(6) + QLatin1Char('~')
-                    + QString::number(digit[i]);
+                + QString::number(digit[i]);
             if (plat::canEnterFolder(cand)) {
                 before[i] = path;
                 path = cand;
