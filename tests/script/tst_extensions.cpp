@@ -84,13 +84,14 @@ void tst_Extensions::fileBytes_data()
 {
     QTest::addColumn<QStringList>("ext");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("all empty") << QStringList{}
-                               << QByteArray(",,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n"
-                                             "1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n");
+    QTest::newRow("all empty") << QStringList {}
+                               << QByteArray(
+                                      ",,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n"
+                                      "1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n");
     QTest::newRow("keys 1, 2 and 0")
-            << QStringList{"ENG", "SPA", "", "", "", "", "", "", "", "FRE"}
-            << QByteArray(",,\r\n4,ENG\r\n4,SPA\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n4,FRE"
-                          "\r\n1,\r\n1,\r\n1,\r\n");
+        << QStringList {"ENG", "SPA", "", "", "", "", "", "", "", "FRE"}
+        << QByteArray(",,\r\n4,ENG\r\n4,SPA\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n4,FRE"
+                      "\r\n1,\r\n1,\r\n1,\r\n");
 }
 
 void tst_Extensions::fileBytes()
@@ -113,16 +114,17 @@ void tst_Extensions::reading_data()
     QTest::addColumn<QStringList>("ext");
     QTest::addColumn<bool>("complete");
     QTest::newRow("a longer extension is taken whole")
-            << menuFile({"ENGL", "SP"}) << QStringList{"ENGL", "SP", "", "", "", "", "", "", "", ""}
-            << true;
+        << menuFile({"ENGL", "SP"}) << QStringList {"ENGL", "SP", "", "", "", "", "", "", "", ""}
+        << true;
     QTest::newRow("a key line without 4, has none")
-            << QByteArray(",,\r\n1,XYZ\r\n4,ABC\r\n") + QByteArray("1,\r\n").repeated(11)
-            << QStringList{"", "ABC", "", "", "", "", "", "", "", ""} << true;
+        << QByteArray(",,\r\n1,XYZ\r\n4,ABC\r\n") + QByteArray("1,\r\n").repeated(11)
+        << QStringList {"", "ABC", "", "", "", "", "", "", "", ""} << true;
     QTest::newRow("a short file leaves the rest empty")
-            << QByteArray(",,\r\n4,ENG\r\n4,SPA") << QStringList{"ENG", "SPA", "", "", "", "", "", "", "", ""}
-            << false;
+        << QByteArray(",,\r\n4,ENG\r\n4,SPA")
+        << QStringList {"ENG", "SPA", "", "", "", "", "", "", "", ""} << false;
     QTest::newRow("LF line ends") << QByteArray(",,\n4,ENG\n") + QByteArray("1,\n").repeated(12)
-                                  << QStringList{"ENG", "", "", "", "", "", "", "", "", ""} << true;
+                                  << QStringList {"ENG", "", "", "", "", "", "", "", "", ""}
+                                  << true;
 }
 
 void tst_Extensions::reading()
@@ -174,7 +176,7 @@ void tst_Extensions::editorSavesTheTypedExtensions()
         QVERIFY(!d.isVisible());
     });
     QVERIFY(OpenWindow("frmMsgExts", nullptr));
-    QCOMPARE(driver.opened, QStringList{"frmMsgExts"});
+    QCOMPARE(driver.opened, QStringList {"frmMsgExts"});
     QCOMPARE(boxes.count(), 0);
     QCOMPARE(m.folder.read("LANGS.DAT"),
              menuFile({"ENG", "SPA", "", "", "", "", "", "", "", "FRE"}));
@@ -202,11 +204,16 @@ void tst_Extensions::editorRefusesRefusedCharacters_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("bad");
-    QTest::newRow("comma") << "E,N" << ",";
-    QTest::newRow("double quote") << "E\"N" << "\"";
-    QTest::newRow("period") << "E.N" << ".";
-    QTest::newRow("slash") << "E/N" << "/";
-    QTest::newRow("blank") << "E N" << " ";
+    QTest::newRow("comma") << "E,N"
+                           << ",";
+    QTest::newRow("double quote") << "E\"N"
+                                  << "\"";
+    QTest::newRow("period") << "E.N"
+                            << ".";
+    QTest::newRow("slash") << "E/N"
+                           << "/";
+    QTest::newRow("blank") << "E N"
+                           << " ";
 }
 
 void tst_Extensions::editorRefusesRefusedCharacters()
@@ -317,7 +324,7 @@ void tst_Extensions::chooserButtons_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("expected"); // "" : the button does nothing
-    const QStringList ext{"ENG", "SPA", "", "GER", "ITA", "", "", "POR", "", "FRE"};
+    const QStringList ext {"ENG", "SPA", "", "GER", "ITA", "", "", "POR", "", "FRE"};
     for (int i = 0; i < 10; ++i)
         QTest::newRow(qPrintable(QStringLiteral("cmdExtension%1").arg(i))) << i << ext[i];
 }
@@ -327,7 +334,8 @@ void tst_Extensions::chooserButtons()
     QFETCH(int, key);
     QFETCH(QString, expected);
     MenuFolder m;
-    m.folder.write("LANGS.DAT", menuFile({"ENG", "SPA", "", "GER", "ITA", "", "", "POR", "", "FRE"}));
+    m.folder.write("LANGS.DAT",
+                   menuFile({"ENG", "SPA", "", "GER", "ITA", "", "", "POR", "", "FRE"}));
     gSelectedExtension = "OLD";
     ModalDriver driver;
     driver.then([&](QDialog &d) {

@@ -15,8 +15,8 @@
 namespace {
 void setAddOns(int flag)
 {
-    gHasRealEstateModule = gHasYellowPagesModule = gHasBarHotelModule = gHasReferralModule =
-            gHasDatingModule = flag;
+    gHasRealEstateModule = gHasYellowPagesModule = gHasBarHotelModule = gHasReferralModule
+        = gHasDatingModule = flag;
 }
 
 QToolButton *button(QDialog &d, const QString &name)
@@ -47,10 +47,9 @@ void tst_frmFunctions::everyButtonToItsCode_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("code");
-    const QList<QPair<int, int>> buttons{{0, 1},   {1, 2},   {2, 4},   {3, 3},   {4, 14},
-                                         {5, 5},   {6, 13},  {7, 11},  {8, 6},   {9, 7},
-                                         {10, 12}, {11, 8},  {12, 19}, {13, 23}, {14, 20},
-                                         {15, 22}, {16, 21}, {17, 25}};
+    const QList<QPair<int, int>> buttons {
+        {0, 1}, {1, 2},   {2, 4},  {3, 3},   {4, 14},  {5, 5},   {6, 13},  {7, 11},  {8, 6},
+        {9, 7}, {10, 12}, {11, 8}, {12, 19}, {13, 23}, {14, 20}, {15, 22}, {16, 21}, {17, 25}};
     for (const auto &[b, code] : buttons) {
         const QString name = QStringLiteral("cmdFunction%1").arg(b);
         QTest::newRow(qPrintable(name)) << name << code;
@@ -75,7 +74,7 @@ void tst_frmFunctions::everyButtonToItsCode()
     });
     QCOMPARE(ChooseFunction(nullptr), code);
     QCOMPARE(gChosenFunctionCode, code);
-    QCOMPARE(driver.opened, QStringList{"frmFunctions"});
+    QCOMPARE(driver.opened, QStringList {"frmFunctions"});
     QCOMPARE(boxes.count(), 0);
 }
 
@@ -83,7 +82,7 @@ void tst_frmFunctions::layoutInThreeColumnsOfSix()
 {
     frmFunctions d;
     QCOMPARE(d.size(), QSize(120, 303));
-    const QList<int> order{0, 1, 2, 3, 4, 5, 6, 7, 17, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    const QList<int> order {0, 1, 2, 3, 4, 5, 6, 7, 17, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     for (int k = 0; k < order.size(); ++k) {
         QToolButton *b = d.cmdFunction(order[k]);
         QCOMPARE(b->geometry(), QRect((k / 6) * 41, (k % 6) * 41, 41, 41));
@@ -101,17 +100,26 @@ void tst_frmFunctions::missingAddOn_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("hint");
-    QTest::newRow("real estate") << 12 << "imgRealOff" << "The Real Estate Module is not installed!"
-                                 << "Real Estate" << "Real Estate";
-    QTest::newRow("bar/hotel") << 13 << "imgBarOff" << "The Bar/Hotel Module is not installed!"
-                               << "Bar/Hotel Module" << "Bar/Hotel";
-    QTest::newRow("dating") << 14 << "imgDateOff" << "The Dating Module is not installed!"
-                            << "Dating Module" << "Dating Module";
+    QTest::newRow("real estate") << 12 << "imgRealOff"
+                                 << "The Real Estate Module is not installed!"
+                                 << "Real Estate"
+                                 << "Real Estate";
+    QTest::newRow("bar/hotel") << 13 << "imgBarOff"
+                               << "The Bar/Hotel Module is not installed!"
+                               << "Bar/Hotel Module"
+                               << "Bar/Hotel";
+    QTest::newRow("dating") << 14 << "imgDateOff"
+                            << "The Dating Module is not installed!"
+                            << "Dating Module"
+                            << "Dating Module";
     QTest::newRow("yellow pages") << 15 << "imgYPOff"
-                                  << "The Yellow Pages Module is not installed!" << "Yellow Pages"
+                                  << "The Yellow Pages Module is not installed!"
+                                  << "Yellow Pages"
                                   << "Yellow Pages";
-    QTest::newRow("referral") << 16 << "imgRefOff" << "The Referral Module is not installed!"
-                              << "Referral Module" << "Referral";
+    QTest::newRow("referral") << 16 << "imgRefOff"
+                              << "The Referral Module is not installed!"
+                              << "Referral Module"
+                              << "Referral";
 }
 
 void tst_frmFunctions::missingAddOn()
@@ -134,8 +142,7 @@ void tst_frmFunctions::missingAddOn()
     auto *img = d.findChild<QLabel *>(offPicture);
     QVERIFY(img);
     QVERIFY(!img->isVisible());
-    QCOMPARE(d.cmdFunction(buttonIndex)->icon().pixmap(32).toImage(),
-             img->pixmap().toImage());
+    QCOMPARE(d.cmdFunction(buttonIndex)->icon().pixmap(32).toImage(), img->pixmap().toImage());
 
     BoxRecorder boxes;
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
