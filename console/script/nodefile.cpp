@@ -190,6 +190,16 @@ bool SaveNode(const NodeEditorState &state, QWidget *parent)
         if (key.label != kNotUsedLabel && !CheckFileName(key.box, NameRule::KeyBox, parent))
             return false;
     }
+    // The password is a field of the header too; anything but digits there
+    // would shift the fields the engine reads.
+    for (QChar c : state.password) {
+        if (!c.isDigit() || c.unicode() > '9') {
+            plat::messageBox(parent,
+                             QStringLiteral("The password may hold the digits 0 to 9 only."),
+                             QStringLiteral("Save Node"), plat::MsgIcon::Exclamation);
+            return false;
+        }
+    }
     const QString path = NodeFilePath(state.node);
     if (!plat::writeFileAtomically(path, SerializeNode(state))) {
         plat::messageBox(parent,

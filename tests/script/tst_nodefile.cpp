@@ -294,6 +294,11 @@ void tst_NodeFile::saveNodeRefusesACommaInABox()
     QVERIFY(!folder.exists("MENU.DAT"));
     // A NOT USED key's box is not written, so it is not checked either.
     QVERIFY(SaveNode(state("MENU", "", "", {{3, {"NOT USED", "A,B"}}}), nullptr));
+    boxes.clear();
+    QVERIFY(!SaveNode(state("PIN", "", "12,3", {}), nullptr));
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().title, QStringLiteral("Save Node"));
+    QVERIFY(!folder.exists("PIN.DAT"));
 }
 
 void tst_NodeFile::saveNodeReportsAFileThatCannotBeWritten()
