@@ -1,11 +1,15 @@
 #include "console/core/frmmainscreen.h"
+#include "console/core/setupwindows.h"
 #include "console/core/startup.h"
 #include "platform/files.h"
 
 #include <QApplication>
 
 // Each part of the console makes its windows known by name here.
-static void registerWindows() { }
+static void registerWindows()
+{
+    RegisterCoreSetupWindows();
+}
 
 int main(int argc, char **argv)
 {
