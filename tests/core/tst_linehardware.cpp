@@ -467,7 +467,7 @@ private slots:
     {
         QFETCH(QString, window);
         ProgramFolder folder;
-        folder.write("ML.CFG", "[CALLORA]\r\nCOM1=1016\r\nCOM2=512\r\nRETRIES=3\r\n");
+        folder.write("ML.CFG", "[CALLORA]\r\nCOM1=1016\r\nCOM2=512\r\nCOM6=65536\r\nRETRIES=3\r\n");
         ModalDriver modal;
         modal.then([](QDialog &w) { click(w, "Command3D1"); });
         modal.then([](QDialog &w) {
@@ -476,6 +476,8 @@ private slots:
             QCOMPARE(child<QLineEdit>(w, "txtAddress2")->text(), QString("200"));
             QCOMPARE(child<QLineEdit>(w, "txtAddress3")->text(), QString("3E8"));
             QCOMPARE(child<QLineEdit>(w, "txtAddress8")->text(), QString("2E8"));
+            // A stored address longer than the box can take is shown whole.
+            QCOMPARE(child<QLineEdit>(w, "txtAddress6")->text(), QString("10000"));
             auto *box = child<QLineEdit>(w, "txtAddress3");
             box->clear();
             QTest::keyClicks(box, "2e8f");
@@ -491,6 +493,7 @@ private slots:
         QCOMPARE(ReadConfigValue("COM3", kMlCfg), QString("744"));
         QCOMPARE(ReadConfigValue("COM4", kMlCfg), QString("0"));
         QCOMPARE(ReadConfigValue("COM5", kMlCfg), QString("744"));
+        QCOMPARE(ReadConfigValue("COM6", kMlCfg), QString("65536"));
         QCOMPARE(ReadConfigValue("RETRIES", kMlCfg), QString("3"));
     }
 
