@@ -1,6 +1,7 @@
 #include "console/core/frmmainscreen.h"
 #include "console/core/setupwindows.h"
 #include "console/core/startup.h"
+#include "console/script/filechooser.h"
 #include "platform/files.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 static void registerWindows()
 {
     RegisterCoreSetupWindows();
+    RegisterFileChooser();
 }
 
 int main(int argc, char **argv)

@@ -21,6 +21,8 @@ private slots:
         QTest::newRow("blanks around unquoted dropped")
             << QByteArray("  a  , b \r\n") << QStringList {"a", "b"};
         QTest::newRow("empty fields") << QByteArray("1,,3\r\n") << QStringList {"1", "", "3"};
+        QTest::newRow("comma ending its line")
+            << QByteArray("1,\r\n2, \n3,\r\n") << QStringList {"1", "", "2", "", "3", ""};
         QTest::newRow("junk after closing quote dropped")
             << QByteArray("\"ab\"cd,e\r\n") << QStringList {"ab", "e"};
         QTest::newRow("unterminated quote runs to the end")
