@@ -1,4 +1,5 @@
 #include "console/core/frmmainscreen.h"
+#include "console/core/setupwindows.h"
 #include "console/core/startup.h"
 #include "console/script/filechooser.h"
 #include "console/script/scriptwindows.h"
@@ -9,6 +10,7 @@
 // Each part of the console makes its windows known by name here.
 static void registerWindows()
 {
+    RegisterCoreSetupWindows();
     RegisterFileChooser();
     RegisterScriptWindows();
 }
