@@ -1,6 +1,8 @@
 #include "console/core/frmmainscreen.h"
+#include "console/core/setupwindows.h"
 #include "console/core/startup.h"
 #include "console/script/filechooser.h"
+#include "console/script/scriptwindows.h"
 #include "platform/files.h"
 
 #include <QApplication>
@@ -8,7 +10,9 @@
 // Each part of the console makes its windows known by name here.
 static void registerWindows()
 {
+    RegisterCoreSetupWindows();
     RegisterFileChooser();
+    RegisterScriptWindows();
 }
 
 int main(int argc, char **argv)

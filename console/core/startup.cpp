@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "enginelink.h"
 #include "frmmainscreen.h"
 #include "globals.h"
 #include "platform/datafile.h"
@@ -26,8 +27,6 @@ std::unique_ptr<plat::SingleCopy> &singleCopy()
     static std::unique_ptr<plat::SingleCopy> s;
     return s;
 }
-
-const QString kEngineWindowTitle = QStringLiteral("KAL Engine");
 
 struct StartupError
 {
@@ -137,6 +136,8 @@ bool ConvertMlCfg(const QString &programDir)
 bool RunStartup(frmMainScreen *window, const StartupOptions &options)
 {
     window->mOpeningForm = 0;
+    gEngineLinkOpen = 0;
+    gDdeNoResponseCount = 0;
     gWindowsDir = plat::windowsDirectory().left(143);
     gProgramDir = options.programFolder;
 
@@ -168,6 +169,7 @@ bool RunStartup(frmMainScreen *window, const StartupOptions &options)
     addressed = programPath(QStringLiteral("KALMWENG.EXE"));
     gMultiLineEngine = plat::fileExistsNoCase(gProgramDir, QStringLiteral("KALMWENG.EXE")) ? 1 : 0;
 
+    gVoiceModeState = 0;
     gViewerLinkOpen = 0;
 
     addressed = programPath(QStringLiteral("ML.CFG"));

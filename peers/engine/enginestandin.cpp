@@ -53,9 +53,14 @@ void EngineStandIn::start()
 
 void EngineStandIn::showWindow()
 {
+    // Unless held back, the server is up before the window can be found, as
+    // the engine's DDE server was ready once its window had loaded.
+    if (m_scenario.holdServerMs <= 0)
+        startServer();
     m_window->show();
     m_presence = new plat::WindowPresence(m_window, QStringLiteral("KAL Engine"));
-    QTimer::singleShot(m_scenario.holdServerMs, this, &EngineStandIn::startServer);
+    if (m_scenario.holdServerMs > 0)
+        QTimer::singleShot(m_scenario.holdServerMs, this, &EngineStandIn::startServer);
 }
 
 void EngineStandIn::startServer()

@@ -4,6 +4,7 @@
 #include "console/core/globals.h"
 #include "console/core/startup.h"
 #include "platform/windowbus.h"
+#include "standins.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -192,6 +193,20 @@ private slots:
         QCOMPARE(boxes.last().title, QString("Other Error"));
         QCOMPARE(boxes.last().text, dir + "/ML.CFG");
         QCOMPARE(gVoiceConfig.item(1), QString()); // later steps did not run
+    }
+
+    void runningEngineUncoversLineButtons()
+    {
+        const QString dir = mk("engine");
+        EngineStandIn engine(dir);
+        QVERIFY(engine.install());
+        QVERIFY(engine.start() > 0);
+        frmMainScreen w;
+        BoxRecorder boxes;
+        QVERIFY(RunStartup(&w, options(dir)));
+        QCOMPARE(boxes.count(), 0);
+        QVERIFY(w.lineButtonsShown());
+        QCOMPARE(w.height(), frmMainScreen::kWithLinesHeight);
     }
 
     void secondCopyRefused()
