@@ -200,6 +200,7 @@ void frmMainScreen::buildMenus()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("menuBar"));
+    bar->setFixedHeight(kMenuBarHeight);
     auto item = [this](QMenu *menu, const char *name, const QString &caption,
                        std::function<void()> action) {
         QAction *a = menu->addAction(caption);
@@ -259,11 +260,12 @@ bool frmMainScreen::lineButtonsShown() const
 
 void frmMainScreen::fitHeight()
 {
-    const int content = Panel3D2->isVisibleTo(this) ? kWithLinesHeight : kToolbarHeight;
-    centralWidget()->setFixedSize(kWindowWidth, content);
+    const bool lines = Panel3D2->isVisibleTo(this);
+    centralWidget()->setFixedSize(kWindowWidth,
+                                  (lines ? kWithLinesHeight : kToolbarHeight) - kMenuBarHeight);
     // A fixed height: the window shows exactly the toolbar, or the toolbar
     // and the line buttons, whoever asks it to resize.
-    setFixedSize(kWindowWidth, menuBar()->sizeHint().height() + content);
+    setFixedSize(kWindowWidth, lines ? kWithLinesHeight : kToolbarHeight);
 }
 
 void frmMainScreen::setTipTimings(int firstMs, int firstButton1Ms, int followMs)

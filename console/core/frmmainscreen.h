@@ -30,11 +30,12 @@ public:
     // 1 to 12: the toolbar button under the pointer.
     int mToolTipIndex = 0;
 
-    // Heights in pixels of the area below the menu bar with the toolbar only
-    // (900 twips) and with the line buttons uncovered (900 + 555 twips), at
-    // 15 twips a pixel.
-    static constexpr int kToolbarHeight = 60;
-    static constexpr int kWithLinesHeight = 97;
+    // The window's heights in pixels (15 twips a pixel) with the toolbar
+    // only and with the line buttons uncovered: the menu bar, then 900 twips
+    // of toolbar, then 555 twips of line buttons.
+    static constexpr int kMenuBarHeight = 19;
+    static constexpr int kToolbarHeight = kMenuBarHeight + 60;
+    static constexpr int kWithLinesHeight = kToolbarHeight + 37;
 
     void showLineButtons(bool shown);
     bool lineButtonsShown() const;

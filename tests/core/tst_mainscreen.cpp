@@ -387,6 +387,7 @@ void tst_MainScreen::lineRowShownAndHidden()
     QVERIFY(!lines->isVisible());
     QVERIFY(!w->lineButtonsShown());
     const int shortHeight = w->height();
+    QCOMPARE(shortHeight, frmMainScreen::kToolbarHeight);
     w->showLineButtons(true);
     QVERIFY(lines->isVisible());
     QVERIFY(w->lineButtonsShown());
