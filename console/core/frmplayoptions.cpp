@@ -66,17 +66,10 @@ frmPlayOptions::frmPlayOptions(QWidget *parent) : QDialog(parent)
     v->addStretch(1);
     row->addWidget(device, 0, Qt::AlignTop);
 
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Panel3D1"));
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Raised);
-    auto *buttons = new QHBoxLayout(panel);
-    cmdCancel = makePictureButton(panel, QStringLiteral("cmdCancel"), QStyle::SP_DialogCancelButton,
-                                  QStringLiteral("Cancel"));
-    cmdSave = makePictureButton(panel, QStringLiteral("cmdSave"), QStyle::SP_DialogSaveButton,
-                                QStringLiteral("Save"));
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdSave);
+    const ButtonPanel buttons = makeButtonPanel(this, false);
+    auto *panel = buttons.panel;
+    cmdCancel = buttons.cancel;
+    cmdSave = buttons.save;
     top->addWidget(panel, 0, Qt::AlignRight);
 
     connect(cmdCancel, &QToolButton::clicked, this, &QDialog::reject);
