@@ -12,6 +12,7 @@ QString gMessageFolder;
 QString gMessageFileName;
 QString gSelectedExtension;
 QString gViewerFile;
+QString gCurrentMailbox;
 
 QString programPath(const QString &name)
 {

@@ -16,6 +16,9 @@ extern QString gMessageFolder;
 extern QString gMessageFileName;
 // The current language extension of message files.
 extern QString gSelectedExtension;
+// The folder name of the mailbox being shown or edited; set before a
+// mailbox window opens.
+extern QString gCurrentMailbox;
 // The fax page handed to the viewer.
 extern QString gViewerFile;
 

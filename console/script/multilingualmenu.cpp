@@ -48,13 +48,7 @@ bool MultilingualMenu::write(const QString &path) const
     return plat::writeFileAtomically(path, serialize());
 }
 
-QString ConfiguredMultilingualMenuName()
-{
-    const QString item = gVoiceConfig.item(18);
-    if (!item.isEmpty())
-        return item;
-    return ReadConfigValue(QStringLiteral("MULTILINGUAL"), kMlCfg);
-}
+// ConfiguredMultilingualMenuName is the mailbox store's (console/core).
 
 QString MultilingualMenuName(const QWidget *parent)
 {

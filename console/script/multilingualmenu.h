@@ -28,7 +28,7 @@ public:
 inline constexpr int kExtensionLength = 3;
 
 // The configured multilingual menu name: CONFIG.VOI item 18 when not empty,
-// else the ML.CFG key MULTILINGUAL.
+// else the ML.CFG key MULTILINGUAL (defined once, by the mailbox store).
 QString ConfiguredMultilingualMenuName();
 // The name the extension windows opened from parent work on: the text of
 // System Setup's box txtMultiFilename when parent's window holds one (saved

@@ -5,6 +5,7 @@
 #include "frmfunctions.h"
 #include "frmmessageextension.h"
 #include "frmmsgexts.h"
+#include "frmplaymsgs.h"
 #include "platform/messagebox.h"
 #include "scriptindex.h"
 
@@ -18,5 +19,7 @@ void RegisterScriptWindows()
     });
     RegisterWindowOpener(QStringLiteral("frmFunctions"),
                          [](QWidget *parent) { ChooseFunction(parent); });
+    RegisterWindowOpener(QStringLiteral("frmPlayMsgs"),
+                         [](QWidget *parent) { EditCurrentScript(parent); });
     SetStartupScriptIndexer(&BuildScriptIndexAtStartup);
 }

@@ -4,5 +4,6 @@
 //
 // Registered: "frmMessageExtension" (the extension chooser; out:
 // gSelectedExtension), "frmMsgExts" (the extension editor), "frmFunctions"
-// (the function chooser; out: gChosenFunctionCode).
+// (the function chooser; out: gChosenFunctionCode), "frmPlayMsgs" (the node
+// editor as "Edit Current Script" opens it, seeded with gSystemGreeting).
 void RegisterScriptWindows();
