@@ -309,6 +309,14 @@ private slots:
         });
         f.w->cmdPassword->click();
         QCOMPARE(f.w->txtPassword->text(), QStringLiteral("1234"));
+        // So does its close box.
+        f.modal.then([](QDialog &d) {
+            auto *box = d.findChild<QLineEdit *>("txtPassword");
+            QTest::keyClicks(box, "66");
+            d.close();
+        });
+        f.w->cmdPassword->click();
+        QCOMPARE(f.w->txtPassword->text(), QStringLiteral("1234"));
 
         f.modal.then([](QDialog &d) {
             QCOMPARE(d.objectName(), QStringLiteral("frmPassword"));
@@ -426,6 +434,79 @@ private slots:
             QCOMPARE(f.label(5), label);
         }
         QCOMPARE(f.boxes.count(), 0);
+    }
+
+    void keypadLayout()
+    {
+        EditorFixture f;
+        f.open();
+        QCOMPARE(f.w->size(), QSize(6375 / 15, 5235 / 15));
+        const QStringList captions {"1", "2", "3", "4", "5", "6",   "7",
+                                    "8", "9", "0", "*", "#", "None"};
+        for (int i = 0; i < 13; ++i) {
+            QCOMPARE(f.w->cmdKey1(i)->text(), captions[i]);
+            QCOMPARE(f.w->cmdKey1(i)->objectName(), QStringLiteral("cmdKey1%1").arg(i));
+            QCOMPARE(f.w->Label1(i)->text(), QStringLiteral("Filename"));
+            // Label, function button and box stand beside their key.
+            QVERIFY(f.w->lblFunction(i)->x() > f.w->cmdKey1(i)->x());
+            QVERIFY(f.w->cmdFunction(i)->x() > f.w->lblFunction(i)->x());
+            QVERIFY(f.w->txtFilename(i)->y() > f.w->lblFunction(i)->y());
+        }
+        // 1 to 6 down the left column; 7, 8, 9, 0, #, * down the right one,
+        // None below it.
+        frmPlayMsgs *k = f.w.get();
+        for (int i = 1; i < 6; ++i) {
+            QCOMPARE(k->cmdKey1(i)->x(), k->cmdKey1(0)->x());
+            QVERIFY(k->cmdKey1(i)->y() > k->cmdKey1(i - 1)->y());
+        }
+        const int right[] = {6, 7, 8, 9, 11, 10, 12};
+        for (int j = 0; j < 7; ++j) {
+            QCOMPARE(k->cmdKey1(right[j])->x(), k->cmdKey1(6)->x());
+            QVERIFY(k->cmdKey1(right[j])->x() > k->lblFunction(0)->x());
+            if (j > 0)
+                QVERIFY(k->cmdKey1(right[j])->y() > k->cmdKey1(right[j - 1])->y());
+        }
+        QVERIFY(k->cmdKey1(12)->width() > k->cmdKey1(11)->width());
+        QCOMPARE(k->cmdKey1(10)->font().pointSize(), 12);
+        QVERIFY(k->Panel3D1->y() > k->cmdKey1(5)->y());
+        QCOMPARE(k->Panel3D1->x(), 420 / 15);
+        QCOMPARE(k->Panel3D1->width(), 2445 / 15);
+        QCOMPARE(k->cmdPlayRec->x(), 120 / 15);
+        QCOMPARE(k->cmdCancel->x(), 840 / 15);
+        QCOMPARE(k->cmdSave->x(), 1560 / 15);
+        QVERIFY(!k->imgExit->isVisible());
+        QVERIFY(!k->imgBack->isVisible());
+        for (QToolButton *b : {k->cmdPlayRec, k->cmdCancel, k->cmdSave, k->cmdPassword})
+            QVERIFY(!b->accessibleName().isEmpty());
+    }
+
+    // Names are typed up to 8 characters; a longer stored one stays whole.
+    void nameLength()
+    {
+        EditorFixture f;
+        f.pf.write("LONG.DAT", nodeBytes("", "", {{2, "LONGNAME99"}}));
+        f.open("LONG");
+        QCOMPARE(f.box(0), QStringLiteral("LONGNAME99"));
+        f.type(1, "ABCDEFGHIJ");
+        QCOMPARE(f.box(1), QStringLiteral("ABCDEFGH"));
+        f.w->cmdSave->click();
+        QVERIFY(f.pf.read("LONG.DAT").startsWith(",,0\r\n2,LONGNAME99\r\n"));
+    }
+
+    // Escape steps back one node without saving, like Cancel.
+    void escapeIsCancel()
+    {
+        EditorFixture f;
+        f.open();
+        f.clickKey(1); // PRODUCTS
+        const QByteArray products = f.pf.read("PRODUCTS.DAT");
+        f.choose(0, FunctionCode::NotUsed);
+        QTest::keyClick(f.w.get(), Qt::Key_Escape);
+        QCOMPARE(gNodeDepth, 1);
+        QVERIFY(f.w->isVisible());
+        QCOMPARE(f.pf.read("PRODUCTS.DAT"), products);
+        QTest::keyClick(f.w.get(), Qt::Key_Escape);
+        QVERIFY(!f.w->isVisible());
     }
 
     // A key map ending early, and a code that no window writes.

@@ -34,6 +34,9 @@ void rootWith(EditorFixture &f, int code, const QString &box)
     f.open("ROOT");
 }
 
+// Stands in the expected boxes for the Play/Record window, reached either as
+// the window itself or, while it is not built, as its placeholder box.
+const QString kPlayRecord = QStringLiteral("(Play/Record)");
 const QString kPlayRecordPlaceholder
     = QStringLiteral("Not Available Yet|") + notAvailable(QStringLiteral("Play / Record"));
 
@@ -67,8 +70,7 @@ private slots:
                                                   "The function\n\"NOT USED\" is currently "
                                                   "selected."}
                                   << false;
-        QTest::newRow("hang up") << 2 << "BYE" << none << QStringList {kPlayRecordPlaceholder}
-                                 << false;
+        QTest::newRow("hang up") << 2 << "BYE" << none << QStringList {kPlayRecord} << false;
         QTest::newRow("hang up, empty")
             << 2 << "" << none
             << QStringList {"HANG UP|Enter a filename to be played to the caller before the "
@@ -76,7 +78,7 @@ private slots:
                             "a message, leave the filename box empty."}
             << true;
         QTest::newRow("replace message")
-            << 14 << "NEWS" << none << QStringList {kPlayRecordPlaceholder} << false;
+            << 14 << "NEWS" << none << QStringList {kPlayRecord} << false;
         QTest::newRow("replace message, empty")
             << 14 << "" << none
             << QStringList {"Replace Message|Please enter a file name for the message to be "
@@ -189,8 +191,24 @@ private slots:
             f.boxes.answer(plat::MsgResult(answer));
         ClearFunctionNames();
         f.w->txtFilename(5)->setFocus();
+        QString fileAtPlayRecord;
+        f.boxes.onBox = [&](const ShownBox &b) {
+            if (b.title + '|' + b.text == kPlayRecordPlaceholder)
+                fileAtPlayRecord = gMessageFolder + '/' + gMessageFileName;
+        };
+        f.modal.then([&](QDialog &d) {
+            if (d.objectName() == QLatin1String("frmPlayRecord"))
+                fileAtPlayRecord = gMessageFolder + '/' + gMessageFileName;
+            d.reject();
+        });
         f.clickKey(0);
-        QCOMPARE(shown(f.boxes), boxes);
+        QStringList seen = shown(f.boxes);
+        seen.replaceInStrings(kPlayRecordPlaceholder, kPlayRecord);
+        if (f.modal.opened.contains(QLatin1String("frmPlayRecord")))
+            seen.prepend(kPlayRecord);
+        QCOMPARE(seen, boxes);
+        if (boxes.contains(kPlayRecord))
+            QCOMPARE(fileAtPlayRecord, f.pf.path() + '/' + box + ".MSG");
         QCOMPARE(f.boxHasFocus(0), focus);
         // Every road saved the node first; the index was rebuilt from it.
         QVERIFY(f.pf.exists("ROOT.DAT"));
