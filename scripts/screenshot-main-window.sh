@@ -2,6 +2,7 @@
 # Takes docs/main-window.png: the console on the demo program folder under a
 # virtual X server, with the stand-in engine running (so the line buttons
 # show) and the pointer resting on a toolbar button (so its tip shows).
+# Needs xdotool and imagemagick besides what scripts/install-deps.sh installs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build}
