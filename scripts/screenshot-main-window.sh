@@ -2,18 +2,14 @@
 # Takes docs/main-window.png: the console on the demo program folder under a
 # virtual X server, with the stand-in engine running (so the line buttons
 # show) and the pointer resting on a toolbar button (so its tip shows).
+# Needs xdotool and imagemagick besides what scripts/install-deps.sh installs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build}
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 "$here/scripts/build.sh"
-(cd "$here/demo" && find . -type f ! -name CMakeLists.txt ! -name '*.md') | while read -r f; do
-  case "$f" in ./script/*|./fax/*) target="$folder/$(basename "$f")" ;; *) target="$folder/${f#./}" ;; esac
-  mkdir -p "$(dirname "$target")"
-  cp "$here/demo/$f" "$target"
-done
-for p in kalw KALMWENG.EXE KALWENG.EXE VIEWER.EXE; do cp -f "$build/bin/$p" "$folder/$p"; done
+"$here/scripts/layout-program-folder.sh" "$folder"
 cat > "$folder/shot.sh" <<'INNER'
 #!/usr/bin/env bash
 set -euo pipefail

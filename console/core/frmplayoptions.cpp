@@ -38,7 +38,9 @@ frmPlayOptions::frmPlayOptions(QWidget *parent) : QDialog(parent)
               g->addWidget(box, gridRow, 1);
               g->addWidget(spin, gridRow, 2);
           };
-    for (int i = 0; i < 3; ++i) {
+    // Made in the order shown, Phone Line, Local Phone, External Speakers,
+    // so that the Tab key goes down the frame.
+    for (int i : {0, 2, 1}) {
         lblVolume[i] = makeVolumeBox(volume, QStringLiteral("lblVolume%1").arg(i));
         spnVolume[i]
             = makeSpin(volume, QStringLiteral("spnVolume%1").arg(i), lblVolume[i], SpinVolume);

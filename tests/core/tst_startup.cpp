@@ -279,6 +279,34 @@ private slots:
             QCOMPARE(box->text(), text.toUpper());
         }
     }
+
+    // A box takes line breaks and tabs by paste; written into CONFIG.VOI or
+    // a node file such a name would split its line.
+    void pastedControlCharactersRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QChar>("found");
+        QTest::newRow("line feed") << "ab\ncd" << QChar('\n');
+        QTest::newRow("carriage return") << "AB\r\nCD" << QChar('\r');
+        QTest::newRow("tab") << "A\tB" << QChar('\t');
+    }
+    void pastedControlCharactersRefused()
+    {
+        QFETCH(QString, text);
+        QFETCH(QChar, found);
+        QWidget window;
+        auto *box = new QLineEdit(&window);
+        box->setText(text);
+        QCOMPARE(box->text(), text); // the box really holds it
+        BoxRecorder boxes;
+        QVERIFY(!CheckFileNameBox(box, NameRule::Plain));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, QString("Bad Filename"));
+        QCOMPARE(boxes.last().text,
+                 QString("Invalid character, \" ") + found + QString(" \", in filename."));
+        QCOMPARE(FirstBadFileNameChar(text, NameRule::KeyBox), std::optional<QChar>(found));
+        QVERIFY(!CheckFileName(text, NameRule::NoComma, &window));
+    }
 };
 
 QTEST_MAIN(TestStartup)
