@@ -347,7 +347,8 @@ DecodedImage ImageCodec::read(const QString &path, const Options &o)
         delete[] data;
         return failure(ImageFormat::Unknown, QStringLiteral("short read"));
     }
-    const ImageFormat fmt = sniffImageFormat(QByteArray::fromRawData(data, int(std::min<qint64>(size, 256))));
+    const ImageFormat fmt
+        = sniffImageFormat(QByteArray::fromRawData(data, int(std::min<qint64>(size, 256))));
     if (fmt == ImageFormat::Unknown || (o.only != ImageFormat::Unknown && fmt != o.only)) {
         delete[] data;
         return failure(fmt, QStringLiteral("not a readable image type"));

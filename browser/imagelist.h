@@ -22,15 +22,14 @@ public:
     // Adds the picture stretched to the list's size; returns its index.
     int add(const QPixmap &picture)
     {
-        m_images.append(picture.size() == m_size
-                                ? picture
-                                : picture.scaled(m_size, Qt::IgnoreAspectRatio,
-                                                 Qt::SmoothTransformation));
+        m_images.append(picture.size() == m_size ? picture
+                                                 : picture.scaled(m_size, Qt::IgnoreAspectRatio,
+                                                                  Qt::SmoothTransformation));
         return count() - 1;
     }
     QPixmap at(int i) const { return i >= 0 && i < count() ? m_images.at(i) : QPixmap(); }
 
 private:
-    QSize m_size{32, 32};
+    QSize m_size {32, 32};
     QList<QPixmap> m_images;
 };

@@ -4,7 +4,7 @@
 
 void NotAvailableYet(QWidget *parent, const QString &caption)
 {
-    plat::messageBox(parent,
-                     QStringLiteral("%1 is not available yet in this version of Pixoria.").arg(caption),
-                     QStringLiteral("Information"), plat::MsgIcon::Information);
+    plat::messageBox(
+        parent, QStringLiteral("%1 is not available yet in this version of Pixoria.").arg(caption),
+        QStringLiteral("Information"), plat::MsgIcon::Information);
 }

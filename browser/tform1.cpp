@@ -4,11 +4,11 @@
 #include "browsersettings.h"
 #include "directorylistbox.h"
 #include "drivecombobox.h"
+#include "imagecodec.h"
 #include "notavailable.h"
 #include "taboutbox.h"
 #include "tform2.h"
 #include "thumblistview.h"
-#include "imagecodec.h"
 #include "thumbnailjob.h"
 #include "tsyshotkey.h"
 
@@ -22,12 +22,11 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QListWidget>
-#include <QTreeWidget>
 #include <QLabel>
+#include <QListWidget>
 #include <QLocale>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -37,6 +36,7 @@
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -178,9 +178,9 @@ void TForm1::buildControls()
     auto *h2 = new QHBoxLayout(Panel2);
     h2->setContentsMargins(2, 1, 2, 1);
     h2->setSpacing(1);
-    for (QToolButton *b : {MoveButton, CopyButton, DeleteButton, RenameButton, PrintButton,
-                           PrintSetUpButton, ViewButton, ThumbSizeButton, HelpButton, StopButton,
-                           ExitButton})
+    for (QToolButton *b :
+         {MoveButton, CopyButton, DeleteButton, RenameButton, PrintButton, PrintSetUpButton,
+          ViewButton, ThumbSizeButton, HelpButton, StopButton, ExitButton})
         h2->addWidget(b);
     h2->addStretch();
     v->addWidget(Panel2);
@@ -194,11 +194,14 @@ void TForm1::buildControls()
     DriveComboBox1->setFixedWidth(145);
     BmpButton = typeButton("BmpButton", QStringLiteral("BMP"), QStringLiteral("Bmp File Display"));
     GifButton = typeButton("GifButton", QStringLiteral("GIF"), QStringLiteral("Gif File Display"));
-    JpegButton = typeButton("JpegButton", QStringLiteral("JPG"), QStringLiteral("Jpeg File Display"));
-    IconButton = typeButton("IconButton", QStringLiteral("ICON"), QStringLiteral("Icon File Display"));
+    JpegButton
+        = typeButton("JpegButton", QStringLiteral("JPG"), QStringLiteral("Jpeg File Display"));
+    IconButton
+        = typeButton("IconButton", QStringLiteral("ICON"), QStringLiteral("Icon File Display"));
     PcxButton = typeButton("PcxButton", QStringLiteral("PCX"), QStringLiteral("Pcx File Display"));
     PngButton = typeButton("PngButton", QStringLiteral("PNG"), QStringLiteral("Png File Display"));
-    TiffButton = typeButton("TiffButton", QStringLiteral("TIFF"), QStringLiteral("Tiff File Display"));
+    TiffButton
+        = typeButton("TiffButton", QStringLiteral("TIFF"), QStringLiteral("Tiff File Display"));
     WmfButton = typeButton("WmfButton", QStringLiteral("WMF"), QStringLiteral("Wmf File Display"));
     auto *types = new QButtonGroup(this);
     types->setExclusive(true);
@@ -350,7 +353,8 @@ void TForm1::buildMenus()
     View1 = menu("View1", QStringLiteral("&View"), QStringLiteral("Window Appearance"));
     List1 = item(View1, "List1", QStringLiteral("&List"), QStringLiteral("List View"));
     List1->setCheckable(true);
-    Refresh1 = item(View1, "Refresh1", QStringLiteral("&Refresh"), QStringLiteral("Update Display"));
+    Refresh1
+        = item(View1, "Refresh1", QStringLiteral("&Refresh"), QStringLiteral("Update Display"));
     Sorted1 = item(View1, "Sorted1", QStringLiteral("&Sorted"),
                    QStringLiteral("Display Alphabetically"));
     Sorted1->setCheckable(true);
@@ -366,14 +370,17 @@ void TForm1::buildMenus()
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Move2 = item(PopupMenu1, "Move2", QStringLiteral("&Move"), QStringLiteral("Move Selected Files"));
-    Copy2 = item(PopupMenu1, "Copy2", QStringLiteral("&Copy"), QStringLiteral("Copy Selected Files"));
+    Move2
+        = item(PopupMenu1, "Move2", QStringLiteral("&Move"), QStringLiteral("Move Selected Files"));
+    Copy2
+        = item(PopupMenu1, "Copy2", QStringLiteral("&Copy"), QStringLiteral("Copy Selected Files"));
     Rename2 = item(PopupMenu1, "Rename2", QStringLiteral("&Rename"), QStringLiteral("Rename File"));
     Delete2 = item(PopupMenu1, "Delete2", QStringLiteral("&Delete"),
                    QStringLiteral("Delete Selected Files"));
     Properties1 = item(PopupMenu1, "Properties1", QStringLiteral("&Properties"), QString());
     PopupMenu1->addSeparator();
-    Convert2 = item(PopupMenu1, "Convert2", QStringLiteral("&Convert"), QStringLiteral("Convert Images"));
+    Convert2 = item(PopupMenu1, "Convert2", QStringLiteral("&Convert"),
+                    QStringLiteral("Convert Images"));
     LaunchApp1 = item(PopupMenu1, "LaunchApp1", QStringLiteral("&Launch App"), QString());
     ToClipboard2 = item(PopupMenu1, "ToClipboard2", QStringLiteral("&To Clipboard"), QString());
     View3 = item(PopupMenu1, "View3", QStringLiteral("&View"), QString());
@@ -462,10 +469,10 @@ void TForm1::connectHandlers()
         QToolButton *button;
         const char *ext;
     };
-    for (const Type &t : {Type{BMP1, BmpButton, "bmp"}, Type{Gif1, GifButton, "gif"},
-                          Type{Jpeg1, JpegButton, "jpg"}, Type{Pcx1, PcxButton, "pcx"},
-                          Type{Png1, PngButton, "png"}, Type{Tiff1, TiffButton, "tif"},
-                          Type{Wmf1, WmfButton, "wmf"}}) {
+    for (const Type &t : {Type {BMP1, BmpButton, "bmp"}, Type {Gif1, GifButton, "gif"},
+                          Type {Jpeg1, JpegButton, "jpg"}, Type {Pcx1, PcxButton, "pcx"},
+                          Type {Png1, PngButton, "png"}, Type {Tiff1, TiffButton, "tif"},
+                          Type {Wmf1, WmfButton, "wmf"}}) {
         const QString ext = QLatin1String(t.ext);
         auto handler = [this, t, ext] { pickType(t.menuItem, t.button, ext); };
         connect(t.menuItem, &QAction::triggered, this, handler);
@@ -546,9 +553,10 @@ void TForm1::FormClose()
     s.directory = QDir::currentPath();
     s.windowWidth = width();
     s.windowHeight = height();
-    s.windowState = (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
-            ? QStringLiteral("Maximized")
-            : QStringLiteral("Normal");
+    s.windowState
+        = (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        ? QStringLiteral("Maximized")
+        : QStringLiteral("Normal");
     s.write();
 }
 
@@ -590,8 +598,8 @@ void TForm1::enablewindow()
         m->menuAction()->setEnabled(true);
         m->setEnabled(true);
     }
-    for (QToolButton *b : {MoveButton, CopyButton, RenameButton, DeleteButton, PrintButton,
-                           PrintSetUpButton})
+    for (QToolButton *b :
+         {MoveButton, CopyButton, RenameButton, DeleteButton, PrintButton, PrintSetUpButton})
         b->setEnabled(true);
     if (ListView1->viewStyle() == ThumbListView::IconView && !IconButton->isChecked())
         ThumbSizeButton->setEnabled(true);
@@ -808,8 +816,8 @@ void TForm1::UpdateListbox()
 
     try {
         const ThumbKind kind = ImageExt == QLatin1String("ico")
-                ? ThumbKind::Icon
-                : (WmfButton->isChecked() ? ThumbKind::Metafile : ThumbKind::Picture);
+            ? ThumbKind::Icon
+            : (WmfButton->isChecked() ? ThumbKind::Metafile : ThumbKind::Picture);
         ThumbnailJob job(folder, FileList, list.size(), kind, buildThreads);
         for (int i = 0; i < n; ++i) {
             const ThumbResult r = job.take(i);
@@ -846,8 +854,8 @@ void TForm1::UpdateListbox()
                 break;
             }
         }
-        Label1->setText(QString::number(n) + (n == 1 ? QStringLiteral(" File")
-                                                     : QStringLiteral(" Files")));
+        Label1->setText(QString::number(n)
+                        + (n == 1 ? QStringLiteral(" File") : QStringLiteral(" Files")));
     } catch (const std::exception &) {
         // Whatever escaped an item ends the build early; the tail below
         // still unlocks the window.

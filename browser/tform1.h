@@ -37,12 +37,11 @@ public:
     // Controls (objectNames as named here).
     QFrame *Panel2;
     QToolButton *MoveButton, *CopyButton, *DeleteButton, *RenameButton, *PrintButton,
-            *PrintSetUpButton, *ViewButton, *ThumbSizeButton, *HelpButton, *StopButton,
-            *ExitButton;
+        *PrintSetUpButton, *ViewButton, *ThumbSizeButton, *HelpButton, *StopButton, *ExitButton;
     QFrame *Panel1;
     DriveComboBox *DriveComboBox1;
     QToolButton *BmpButton, *GifButton, *JpegButton, *IconButton, *PcxButton, *PngButton,
-            *TiffButton, *WmfButton;
+        *TiffButton, *WmfButton;
     QLabel *Label1;
     QProgressBar *ProgressBar1;
     QHeaderView *HeaderControl1;
@@ -60,14 +59,14 @@ public:
     // Menus and items.
     QMenu *File1, *ImageType1, *Image2, *View1, *Help1;
     QAction *Move1, *Copy1, *Rename1, *Delete1, *SelectAll1, *Properties2, *PrintThumb1,
-            *PrintsetUp1, *Exit1;
+        *PrintsetUp1, *Exit1;
     QAction *BMP1, *Gif1, *Icon1, *Jpeg1, *Pcx1, *Png1, *Tiff1, *Wmf1;
     QAction *Convert1, *Print2, *ThumbSize1, *ToClipboard1, *View2, *Acquire1, *SelectTwain1,
-            *ScreenCapture1;
+        *ScreenCapture1;
     QAction *List1, *Refresh1, *Sorted1;
     QAction *About1, *Help2, *Search1, *UsingHelp1;
-    QAction *Move2, *Copy2, *Rename2, *Delete2, *Properties1, *Convert2, *LaunchApp1,
-            *ToClipboard2, *View3, *Explore1;
+    QAction *Move2, *Copy2, *Rename2, *Delete2, *Properties1, *Convert2, *LaunchApp1, *ToClipboard2,
+        *View3, *Explore1;
 
     // The status line's text (panel 0).
     QString statusText() const;

@@ -44,22 +44,24 @@ ThumbListView::ThumbListView(QWidget *parent) : QStackedWidget(parent)
     m_icons->setUniformItemSizes(true);
     m_icons->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_icons->setDragEnabled(true);
-    m_icons->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    m_icons->setEditTriggers(QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::SelectedClicked);
     m_icons->setSortingEnabled(true);
     m_icons->setContextMenuPolicy(Qt::CustomContextMenu);
 
     m_report = new QTreeWidget(this);
     m_report->setObjectName(QStringLiteral("ReportView"));
     m_report->setColumnCount(3);
-    m_report->setHeaderLabels({QStringLiteral("File Name"), QStringLiteral("Size"),
-                               QStringLiteral("Date")});
+    m_report->setHeaderLabels(
+        {QStringLiteral("File Name"), QStringLiteral("Size"), QStringLiteral("Date")});
     m_report->header()->resizeSection(0, 160);
     m_report->header()->resizeSection(1, 80);
     m_report->header()->resizeSection(2, 60);
     m_report->setRootIsDecorated(false);
     m_report->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_report->setDragEnabled(true);
-    m_report->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    m_report->setEditTriggers(QAbstractItemView::EditKeyPressed
+                              | QAbstractItemView::SelectedClicked);
     m_report->setSortingEnabled(true);
     m_report->sortByColumn(0, Qt::AscendingOrder);
     // Column headers do not sort.
@@ -149,8 +151,8 @@ void ThumbListView::clear()
 void ThumbListView::addItem(const QString &caption, int imageIndex, const QPixmap &picture)
 {
     m_filling = true;
-    const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable
-            | Qt::ItemIsDragEnabled;
+    const Qt::ItemFlags flags
+        = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
     if (m_style == IconView) {
         auto *it = new IconItem(QIcon(picture), caption);
         it->setFlags(flags);
@@ -158,7 +160,7 @@ void ThumbListView::addItem(const QString &caption, int imageIndex, const QPixma
         it->setData(kCaptionRole, caption);
         m_icons->addItem(it);
     } else {
-        auto *it = new ReportItem(QStringList{caption});
+        auto *it = new ReportItem(QStringList {caption});
         it->setFlags(flags);
         it->setIcon(0, QIcon(picture));
         it->setData(0, kImageIndexRole, imageIndex);
@@ -227,7 +229,7 @@ void ThumbListView::setSubItems(int row, const QString &size, const QString &dat
 QStringList ThumbListView::subItems(int row) const
 {
     const QTreeWidgetItem *it = m_report->topLevelItem(row);
-    return it ? QStringList{it->text(1), it->text(2)} : QStringList();
+    return it ? QStringList {it->text(1), it->text(2)} : QStringList();
 }
 
 void ThumbListView::selectAll()

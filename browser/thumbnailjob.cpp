@@ -45,10 +45,10 @@ QImage onWhite(const QImage &picture, QSize cell)
         QPainter p(&out);
         p.drawImage(QRect(QPoint(0, 0), cell), picture);
     } else {
-        out = picture.size() == cell ? picture.convertToFormat(QImage::Format_ARGB32)
-                                     : picture.scaled(cell, Qt::IgnoreAspectRatio,
-                                                      Qt::SmoothTransformation)
-                                               .convertToFormat(QImage::Format_ARGB32);
+        out = picture.size() == cell
+            ? picture.convertToFormat(QImage::Format_ARGB32)
+            : picture.scaled(cell, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                  .convertToFormat(QImage::Format_ARGB32);
     }
     whiteToTransparent(out);
     return out;

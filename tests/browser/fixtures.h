@@ -78,12 +78,12 @@ inline QByteArray metafile(const QByteArray &text = QByteArray())
     };
     auto colour = [](int r, int g, int b) {
         const quint32 c = quint32(r) | quint32(g) << 8 | quint32(b) << 16;
-        return QList<int>{int(c & 0xFFFF), int(c >> 16)};
+        return QList<int> {int(c & 0xFFFF), int(c >> 16)};
     };
     record(0x020B, {0, 0}); // window origin
     record(0x020C, {100, 200}); // window extent (y, x)
-    record(0x02FC, QList<int>{0} + colour(200, 30, 30) + QList<int>{0}); // brush 0
-    record(0x02FC, QList<int>{0} + colour(30, 30, 200) + QList<int>{0}); // brush 1
+    record(0x02FC, QList<int> {0} + colour(200, 30, 30) + QList<int> {0}); // brush 0
+    record(0x02FC, QList<int> {0} + colour(30, 30, 200) + QList<int> {0}); // brush 1
     record(0x012D, {0});
     record(0x041B, {100, 100, 0, 0}); // bottom, right, top, left
     record(0x012D, {1});
@@ -142,12 +142,12 @@ inline bool writePicture(const QString &path, int w = 64, int h = 48)
         m.magick(ext == QLatin1String("gif") ? "GIF" : "PCX");
         Magick::Blob blob;
         m.write(&blob);
-        return writeBytes(path, QByteArray(static_cast<const char *>(blob.data()),
-                                           qsizetype(blob.length())));
+        return writeBytes(
+            path, QByteArray(static_cast<const char *>(blob.data()), qsizetype(blob.length())));
     }
     const char *fmt = ext == QLatin1String("jpg") ? "JPG"
-            : ext == QLatin1String("tif")         ? "TIFF"
-            : ext == QLatin1String("ico")         ? "ICO"
+        : ext == QLatin1String("tif")             ? "TIFF"
+        : ext == QLatin1String("ico")             ? "ICO"
                                                   : nullptr;
     QBuffer buf;
     buf.open(QIODevice::WriteOnly);

@@ -5,8 +5,8 @@
 
 #include <QFile>
 #include <QImageWriter>
-#include <QtConcurrent>
 #include <QTemporaryDir>
+#include <QtConcurrent>
 #include <QtTest>
 
 class tst_ImageCodec : public QObject
@@ -39,7 +39,8 @@ private slots:
         QTest::newRow("tiff-le") << QByteArray("II*\0....", 8) << int(ImageFormat::Tiff);
         QTest::newRow("tiff-be") << QByteArray("MM\0*....", 8) << int(ImageFormat::Tiff);
         QTest::newRow("wmf-placeable") << QByteArray("\xD7\xCD\xC6\x9A..") << int(ImageFormat::Wmf);
-        QTest::newRow("wmf-plain") << QByteArray("\x01\x00\x09\x00\x00\x03", 6) << int(ImageFormat::Wmf);
+        QTest::newRow("wmf-plain")
+            << QByteArray("\x01\x00\x09\x00\x00\x03", 6) << int(ImageFormat::Wmf);
         QTest::newRow("ico") << QByteArray("\0\0\1\0\1\0", 6) << int(ImageFormat::Ico);
         QTest::newRow("pcx") << pcx << int(ImageFormat::Pcx);
         QTest::newRow("postscript") << QByteArray("%!PS-Adobe-3.0\n") << int(ImageFormat::Unknown);
@@ -182,8 +183,8 @@ private slots:
         Magick::Blob blob;
         Magick::writeImages(frames.begin(), frames.end(), &blob, true);
         const QString file = path("anim.gif");
-        QVERIFY(fixtures::writeBytes(file, QByteArray(static_cast<const char *>(blob.data()),
-                                                      qsizetype(blob.length()))));
+        QVERIFY(fixtures::writeBytes(
+            file, QByteArray(static_cast<const char *>(blob.data()), qsizetype(blob.length()))));
         const DecodedImage d = ImageCodec::read(file);
         QVERIFY(d.ok());
         QVERIFY(fixtures::isRedAt(d.image, 20, 15));
