@@ -572,6 +572,11 @@ void TForm1::disablewindow()
         m->setEnabled(false);
     }
     HeaderControl1->setEnabled(false);
+    // Kept so that the lock does not leave the button off for good where
+    // enablewindow leaves it alone (report view, ICO).
+    if (!m_locked)
+        m_thumbSizeBeforeLock = ThumbSizeButton->isEnabled();
+    m_locked = true;
     for (QToolButton *b : {MoveButton, CopyButton, RenameButton, DeleteButton, PrintButton,
                            PrintSetUpButton, ThumbSizeButton, ViewButton, HelpButton, ExitButton})
         b->setEnabled(false);
@@ -603,6 +608,9 @@ void TForm1::enablewindow()
         b->setEnabled(true);
     if (ListView1->viewStyle() == ThumbListView::IconView && !IconButton->isChecked())
         ThumbSizeButton->setEnabled(true);
+    else if (m_locked)
+        ThumbSizeButton->setEnabled(m_thumbSizeBeforeLock);
+    m_locked = false;
     for (QToolButton *b : {ViewButton, HelpButton, ExitButton})
         b->setEnabled(true);
     Panel2->unsetCursor();

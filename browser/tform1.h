@@ -129,4 +129,6 @@ private:
     bool m_maximised = false;
     bool m_building = false;
     bool m_closing = false;
+    bool m_locked = false;
+    bool m_thumbSizeBeforeLock = false;
 };

@@ -4,6 +4,7 @@
 #include "boxes.h"
 #include "browser/browserglobals.h"
 #include "browser/browsersettings.h"
+#include "browser/directorylistbox.h"
 #include "browser/tform1.h"
 #include "browser/thumblistview.h"
 #include "fixtures.h"
