@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <sys/resource.h>
@@ -68,6 +70,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // Never the user's own settings.
     QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     ImageCodec::initialize();
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args.at(1) == "--make-mixed")

@@ -26,15 +26,17 @@ Hourglass::~Hourglass()
 CharFilter::CharFilter(const QString &allowed, int maxLength, QObject *parent)
     : QValidator(parent), m_allowed(allowed), m_maxLength(maxLength)
 {
+    if (auto *box = qobject_cast<QLineEdit *>(parent)) {
+        m_before = box->text();
+        connect(box, &QLineEdit::textChanged, this, [this](const QString &t) { m_before = t; });
+    }
 }
 
 QValidator::State CharFilter::validate(QString &input, int &) const
 {
     // The box may already hold what code put there; only what the user adds
     // is judged against the filter.
-    QString before;
-    if (auto *box = qobject_cast<QLineEdit *>(parent()))
-        before = box->text();
+    const QString &before = m_before;
     if (input.size() > before.size()) {
         if (m_maxLength > 0 && input.size() > m_maxLength) {
             QApplication::beep();
@@ -61,11 +63,13 @@ namespace {
 class LengthLimit : public QValidator
 {
 public:
-    LengthLimit(int max, QLineEdit *box) : QValidator(box), m_max(max) { }
+    LengthLimit(int max, QLineEdit *box) : QValidator(box), m_max(max), m_before(box->text())
+    {
+        connect(box, &QLineEdit::textChanged, this, [this](const QString &t) { m_before = t; });
+    }
     State validate(QString &input, int &) const override
     {
-        auto *box = static_cast<QLineEdit *>(parent());
-        if (input.size() > m_max && input.size() > box->text().size()) {
+        if (input.size() > m_max && input.size() > m_before.size()) {
             QApplication::beep();
             return Invalid;
         }
@@ -74,6 +78,7 @@ public:
 
 private:
     int m_max;
+    QString m_before; // the box already holds the changed text meanwhile
 };
 } // namespace
 

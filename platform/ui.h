@@ -38,6 +38,9 @@ public:
 private:
     QString m_allowed;
     int m_maxLength;
+    // The box's text before the change being judged: the box already holds
+    // the changed text while its validator runs.
+    QString m_before;
 };
 
 // Installs a CharFilter on the box (owned by the box).

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -19,11 +20,15 @@
 
 namespace browsertest {
 
-// Call before anything reads settings.
-inline void isolateSettings()
+// Call before anything reads settings. Test programs run side by side,
+// so each keeps its settings in a folder of its own.
+inline QString isolateSettings()
 {
     QStandardPaths::setTestModeEnabled(true);
+    static QTemporaryDir folder;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
     QFile::remove(BrowserSettings::filePath());
+    return folder.path();
 }
 
 // A main window as the program opens it, on folder (the start folder),

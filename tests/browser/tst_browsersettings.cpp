@@ -23,9 +23,9 @@ class tst_BrowserSettings : public QObject
 private slots:
     void initTestCase()
     {
-        isolateSettings();
+        const QString folder = isolateSettings();
         m_boxes = new BoxRecorder;
-        QVERIFY(BrowserSettings::filePath().contains("qttest"));
+        QVERIFY(BrowserSettings::filePath().startsWith(folder));
         QVERIFY(BrowserSettings::filePath().endsWith("ZEVA.ini"));
     }
     void cleanupTestCase() { delete m_boxes; }
@@ -74,11 +74,16 @@ private slots:
         QTest::addColumn<QString>("h");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        QTest::newRow("in range") << "100" << "0x28" << 100 << 40;
-        QTest::newRow("too small") << "19" << "-3" << 20 << 20;
-        QTest::newRow("too large") << "151" << "99999" << 150 << 150;
-        QTest::newRow("edges") << "20" << "150" << 20 << 150;
-        QTest::newRow("no number") << "wide" << "" << 70 << 70;
+        QTest::newRow("in range") << "100"
+                                  << "0x28" << 100 << 40;
+        QTest::newRow("too small") << "19"
+                                   << "-3" << 20 << 20;
+        QTest::newRow("too large") << "151"
+                                   << "99999" << 150 << 150;
+        QTest::newRow("edges") << "20"
+                               << "150" << 20 << 150;
+        QTest::newRow("no number") << "wide"
+                                   << "" << 70 << 70;
     }
     void storedValuesAreReadAndClamped()
     {

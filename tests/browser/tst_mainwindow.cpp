@@ -1,17 +1,17 @@
 // The main window: controls, menus, the type buttons and items in step,
 // the ICO case, view toggles, locking, hints, the header, placeholders,
 // About and help.
-#include "browsertest.h"
 #include "browser/taboutbox.h"
+#include "browsertest.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QToolButton>
 #include <QUrl>
 
@@ -45,11 +45,12 @@ private slots:
     {
         auto f = openForm(m_dir.path());
         QCOMPARE(f->windowTitle(), QString("Pixoria"));
-        for (const char *name : {"Panel1", "Panel2", "DriveComboBox1", "Label1", "ProgressBar1",
-                                 "HeaderControl1", "DirectoryListBox1", "ListView1", "StatusBar1",
-                                 "MoveButton", "CopyButton", "DeleteButton", "RenameButton",
-                                 "PrintButton", "PrintSetUpButton", "ViewButton", "ThumbSizeButton",
-                                 "HelpButton", "StopButton", "ExitButton"})
+        for (const char *name :
+             {"Panel1",          "Panel2",         "DriveComboBox1",    "Label1",
+              "ProgressBar1",    "HeaderControl1", "DirectoryListBox1", "ListView1",
+              "StatusBar1",      "MoveButton",     "CopyButton",        "DeleteButton",
+              "RenameButton",    "PrintButton",    "PrintSetUpButton",  "ViewButton",
+              "ThumbSizeButton", "HelpButton",     "StopButton",        "ExitButton"})
             QVERIFY2(f->findChild<QWidget *>(name), name);
         QCOMPARE(f->MoveButton->toolTip(), QString("Move File"));
         QCOMPARE(f->PrintButton->toolTip(), QString("Print Thumb Nails"));
@@ -79,18 +80,17 @@ private slots:
         QCOMPARE(texts(f->File1),
                  QStringList({"&Move", "&Copy", "&Rename", "&Delete", "&Select All", "Pr&operties",
                               "-", "&Print  Thumb", "P&rint set Up", "-", "E&xit"}));
-        QCOMPARE(texts(f->ImageType1), QStringList({"&Bmp", "&Gif", "I&con", "&Jpeg", "&Pcx",
-                                                    "P&ng", "&Tiff", "&Wmf"}));
+        QCOMPARE(texts(f->ImageType1),
+                 QStringList({"&Bmp", "&Gif", "I&con", "&Jpeg", "&Pcx", "P&ng", "&Tiff", "&Wmf"}));
         QCOMPARE(texts(f->Image2),
                  QStringList({"&Convert", "&Print", "&Thumb Size", "T&o Clipboard", "&View", "-",
                               "&Acquire", "S&elect Twain", "-", "Sc&reen Capture"}));
         QCOMPARE(texts(f->View1), QStringList({"&List", "&Refresh", "&Sorted"}));
-        QCOMPARE(texts(f->Help1),
-                 QStringList({"&About", "H&elp", "&Search Help", "&Using Help"}));
-        QCOMPARE(texts(f->PopupMenu1),
-                 QStringList({"&Move", "&Copy", "&Rename", "&Delete", "&Properties", "-",
-                              "&Convert", "&Launch App", "&To Clipboard", "&View", "-",
-                              "&Explore"}));
+        QCOMPARE(texts(f->Help1), QStringList({"&About", "H&elp", "&Search Help", "&Using Help"}));
+        QCOMPARE(
+            texts(f->PopupMenu1),
+            QStringList({"&Move", "&Copy", "&Rename", "&Delete", "&Properties", "-", "&Convert",
+                         "&Launch App", "&To Clipboard", "&View", "-", "&Explore"}));
         QCOMPARE(f->Move1->shortcut(), QKeySequence("Ctrl+M"));
         QCOMPARE(f->Copy1->shortcut(), QKeySequence("Ctrl+C"));
         QCOMPARE(f->Rename1->shortcut(), QKeySequence("Ctrl+R"));
@@ -113,14 +113,30 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("ext");
-        QTest::newRow("gif") << "GifButton" << "Gif1" << "gif";
-        QTest::newRow("jpg") << "JpegButton" << "Jpeg1" << "jpg";
-        QTest::newRow("ico") << "IconButton" << "Icon1" << "ico";
-        QTest::newRow("pcx") << "PcxButton" << "Pcx1" << "pcx";
-        QTest::newRow("png") << "PngButton" << "Png1" << "png";
-        QTest::newRow("tif") << "TiffButton" << "Tiff1" << "tif";
-        QTest::newRow("wmf") << "WmfButton" << "Wmf1" << "wmf";
-        QTest::newRow("bmp") << "BmpButton" << "BMP1" << "bmp";
+        QTest::newRow("gif") << "GifButton"
+                             << "Gif1"
+                             << "gif";
+        QTest::newRow("jpg") << "JpegButton"
+                             << "Jpeg1"
+                             << "jpg";
+        QTest::newRow("ico") << "IconButton"
+                             << "Icon1"
+                             << "ico";
+        QTest::newRow("pcx") << "PcxButton"
+                             << "Pcx1"
+                             << "pcx";
+        QTest::newRow("png") << "PngButton"
+                             << "Png1"
+                             << "png";
+        QTest::newRow("tif") << "TiffButton"
+                             << "Tiff1"
+                             << "tif";
+        QTest::newRow("wmf") << "WmfButton"
+                             << "Wmf1"
+                             << "wmf";
+        QTest::newRow("bmp") << "BmpButton"
+                             << "BMP1"
+                             << "bmp";
     }
     void typeButtonAndItemStayInStep()
     {
@@ -145,7 +161,7 @@ private slots:
         QCOMPARE(ImageExt, ext);
         const QList<QToolButton *> all = f->Panel1->findChildren<QToolButton *>();
         const int checkedButtons = int(
-                std::count_if(all.begin(), all.end(), [](QToolButton *t) { return t->isChecked(); }));
+            std::count_if(all.begin(), all.end(), [](QToolButton *t) { return t->isChecked(); }));
         QCOMPARE(checkedButtons, 1);
     }
 
@@ -269,12 +285,18 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
-        for (auto [n, c] : {std::pair{"MoveButton", "Move"}, {"Copy1", "Copy"},
-                            {"Delete2", "Delete"}, {"RenameButton", "Rename"},
-                            {"PrintButton", "Print Thumb Nails"}, {"ViewButton", "View"},
-                            {"Convert1", "Convert"}, {"Acquire1", "Acquire"},
-                            {"ScreenCapture1", "Screen Capture"}, {"Explore1", "Explore"},
-                            {"PrintsetUp1", "Print Set Up"}, {"ToClipboard2", "To Clipboard"}})
+        for (auto [n, c] : {std::pair {"MoveButton", "Move"},
+                            {"Copy1", "Copy"},
+                            {"Delete2", "Delete"},
+                            {"RenameButton", "Rename"},
+                            {"PrintButton", "Print Thumb Nails"},
+                            {"ViewButton", "View"},
+                            {"Convert1", "Convert"},
+                            {"Acquire1", "Acquire"},
+                            {"ScreenCapture1", "Screen Capture"},
+                            {"Explore1", "Explore"},
+                            {"PrintsetUp1", "Print Set Up"},
+                            {"ToClipboard2", "To Clipboard"}})
             QTest::newRow(n) << QString(n) << QString(c);
     }
     void laterOperationsSayTheyAreNotAvailable()
@@ -289,7 +311,8 @@ private slots:
         QCOMPARE(m_boxes->count(), 1);
         QCOMPARE(m_boxes->last().title, QString("Information"));
         QCOMPARE(m_boxes->last().icon, plat::MsgIcon::Information);
-        QCOMPARE(m_boxes->last().text, caption + " is not available yet in this version of Pixoria.");
+        QCOMPARE(m_boxes->last().text,
+                 caption + " is not available yet in this version of Pixoria.");
         QCOMPARE(f->ListView1->count(), 2);
     }
 
