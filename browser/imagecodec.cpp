@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <malloc.h>
 #include <mutex>
 
 namespace {
@@ -50,7 +51,7 @@ private:
 
 MemoryBudget &budget()
 {
-    static MemoryBudget b(160LL * 1024 * 1024);
+    static MemoryBudget b(96LL * 1024 * 1024);
     return b;
 }
 
@@ -141,6 +142,32 @@ DecodedImage readIcon(const QByteArray &bytes, const ImageCodec::Options &o)
     return d;
 }
 
+// The size in a JPEG's frame header, read straight from the bytes: cheaper
+// than asking the library to ping, which matters for folders of photos.
+bool jpegFrameSize(const uchar *p, qint64 n, qint64 &cols, qint64 &rows)
+{
+    qint64 i = 2;
+    while (i + 9 < n) {
+        if (p[i] != 0xFF)
+            return false;
+        while (i < n && p[i] == 0xFF)
+            ++i;
+        if (i + 8 >= n)
+            return false;
+        const uchar m = p[i];
+        const qint64 len = (qint64(p[i + 1]) << 8) | p[i + 2];
+        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+            rows = (qint64(p[i + 4]) << 8) | p[i + 5];
+            cols = (qint64(p[i + 6]) << 8) | p[i + 7];
+            return rows > 0 && cols > 0;
+        }
+        if (m == 0xDA || m == 0xD9 || len < 2)
+            return false;
+        i += 1 + len;
+    }
+    return false;
+}
+
 // The reduction the JPEG decoder will apply for the hint: the largest power
 // of two up to 8 that keeps the picture no smaller than the hint.
 int jpegReduction(qint64 cols, qint64 rows, QSize hint)
@@ -161,18 +188,22 @@ DecodedImage readWithMagick(char *data, qint64 size, ImageFormat fmt, Reservatio
     blob.updateNoCopy(data, size_t(size), Magick::Blob::NewAllocator);
 
     qint64 cols = 0, rows = 0;
-    try {
-        Magick::Image probe;
-        probe.magick(coder);
-        probe.subImage(0);
-        probe.subRange(1);
-        probe.ping(blob);
-        cols = probe.columns();
-        rows = probe.rows();
-    } catch (const Magick::Warning &w) {
-        // A warning still leaves the dimensions read; only an error counts.
-    } catch (const std::exception &e) {
-        return failure(fmt, QString::fromLocal8Bit(e.what()));
+    const bool sized = fmt == ImageFormat::Jpeg
+        && jpegFrameSize(reinterpret_cast<const uchar *>(data), size, cols, rows);
+    if (!sized) {
+        try {
+            Magick::Image probe;
+            probe.magick(coder);
+            probe.subImage(0);
+            probe.subRange(1);
+            probe.ping(blob);
+            cols = probe.columns();
+            rows = probe.rows();
+        } catch (const Magick::Warning &) {
+            // A warning still leaves the dimensions read; only an error counts.
+        } catch (const std::exception &e) {
+            return failure(fmt, QString::fromLocal8Bit(e.what()));
+        }
     }
     const bool hinted = fmt == ImageFormat::Jpeg && o.decodeHint.isValid();
     if (cols > 0 && rows > 0) {
@@ -180,8 +211,9 @@ DecodedImage readWithMagick(char *data, qint64 size, ImageFormat fmt, Reservatio
         const qint64 pixels = ((cols + r - 1) / r) * ((rows + r - 1) / r);
         if (pixels > ImageCodec::kMaxPixels)
             return failure(fmt, QStringLiteral("picture too large"));
-        // Sixteen-bit RGBA pixels in the library, then eight-bit ones here.
-        reserve.resize(size + pixels * 12);
+        // Sixteen-bit RGBA pixels in the library, some decoders' own copy
+        // of the raw rows, then eight-bit pixels here.
+        reserve.resize(size + pixels * 16);
     }
 
     Magick::Image img;
@@ -301,6 +333,10 @@ void ImageCodec::initialize()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        // Pixel buffers are large and short-lived, on many threads: with a
+        // fixed threshold they are mapped and given back when freed, instead
+        // of each thread's heap keeping its largest picture for good.
+        mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
         // Debian's own font map names Ghostscript fonts it no longer ships;
         // ours, beside the program, names the URW files instead.
         const QString mine = QDir(plat::programFolder()).filePath(QStringLiteral("magick"));

@@ -847,9 +847,12 @@ void TForm1::UpdateListbox()
             }
             const int index = list.add(QPixmap::fromImage(cell));
             ListView1->addItem(FileList.at(i), index, list.at(index));
-            if (i > 0)
+            // Repainted at once, but only when the position moved: an
+            // unchanged bar looks the same and costs the build time.
+            if (i > 0 && ProgressBar1->value() != qRound(i * 100.0 / n)) {
                 ProgressBar1->setValue(qRound(i * 100.0 / n));
-            ProgressBar1->repaint();
+                ProgressBar1->repaint();
+            }
             const int made = i + 1;
             if (made % 20 == 0) {
                 plat::doEvents();

@@ -374,12 +374,26 @@ private slots:
         QCOMPARE(QDir::currentPath(), QFileInfo(elsewhere.path()).canonicalFilePath());
         QCOMPARE(m_boxes->count(), 0);
 
-        // A start folder without the file and a program folder without it.
+        // Without a file in the start folder, the one beside the program.
         QFile::remove(start.filePath("pixoria.hlp"));
-        QFile::remove(QCoreApplication::applicationDirPath() + "/pixoria.hlp");
+        opened.clear();
         f->Help2->trigger();
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(
+            QFileInfo(opened.at(0).toLocalFile()).canonicalFilePath(),
+            QFileInfo(QCoreApplication::applicationDirPath() + "/pixoria.hlp").canonicalFilePath());
+        QCOMPARE(m_boxes->count(), 0);
+
+        // A start folder that was removed is reported, and nothing opens.
+        const QString startPath = start.path();
+        start.remove();
+        opened.clear();
+        f->Help2->trigger();
+        QCOMPARE(opened.size(), 0);
         QCOMPARE(m_boxes->count(), 1);
-        QCOMPARE(m_boxes->last().title, QString("Error"));
+        QCOMPARE(m_boxes->last().title, QString("Pixoria"));
+        QVERIFY(m_boxes->last().text.contains(startPath));
+        QCOMPARE(QDir::currentPath(), QFileInfo(elsewhere.path()).canonicalFilePath());
         setUrlOpener(old);
     }
 
