@@ -94,6 +94,17 @@ bool FieldReader::next(QString &field, bool *wasQuoted)
 {
     const QByteArray &d = m_data;
     qsizetype p = m_pos;
+    // A comma that ends its line delimits an empty field: "0," holds two.
+    while (p < d.size() && (d[p] == ' ' || d[p] == '\t'))
+        ++p;
+    if (m_pos > 0 && d[m_pos - 1] == ',' && p < d.size() && isLineEnd(d[p])) {
+        skipSeparator(d, p);
+        m_pos = p;
+        field.clear();
+        if (wasQuoted)
+            *wasQuoted = false;
+        return true;
+    }
     // Leading blanks, and empty lines before a field, are skipped.
     while (p < d.size() && (d[p] == ' ' || d[p] == '\t' || isLineEnd(d[p]))) {
         // A line end directly after a comma ends an empty field only when

@@ -74,9 +74,8 @@ MsgResult runRealBox(const MessageBoxRequest &r)
         buttons = {{MsgYes, QMessageBox::Yes}, {MsgNo, QMessageBox::No}};
         break;
     case MsgButtons::YesNoCancel:
-        buttons = {{MsgYes, QMessageBox::Yes},
-                   {MsgNo, QMessageBox::No},
-                   {MsgCancel, QMessageBox::Cancel}};
+        buttons = {
+            {MsgYes, QMessageBox::Yes}, {MsgNo, QMessageBox::No}, {MsgCancel, QMessageBox::Cancel}};
         break;
     case MsgButtons::RetryCancel:
         buttons = {{MsgRetry, QMessageBox::Retry}, {MsgCancel, QMessageBox::Cancel}};
@@ -101,7 +100,8 @@ MsgResult runRealBox(const MessageBoxRequest &r)
             return b.r;
     }
     // Closed by its close box: the escape button's answer.
-    return r.buttons == MsgButtons::Ok ? MsgOk : (r.buttons == MsgButtons::YesNo ? MsgNo : MsgCancel);
+    return r.buttons == MsgButtons::Ok ? MsgOk
+                                       : (r.buttons == MsgButtons::YesNo ? MsgNo : MsgCancel);
 }
 } // namespace
 

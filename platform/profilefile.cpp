@@ -186,12 +186,12 @@ bool writeProfileString(const QString &section, const QString &key,
     } else if (sectionLine >= 0) {
         if (lines[lastKeyLine].ending.isEmpty())
             lines[lastKeyLine].ending = eol;
-        lines.insert(lastKeyLine + 1, Line{newLine, eol});
+        lines.insert(lastKeyLine + 1, Line {newLine, eol});
     } else {
         if (!lines.isEmpty() && lines.last().ending.isEmpty())
             lines.last().ending = eol;
-        lines.append(Line{'[' + section.toLatin1() + ']', eol});
-        lines.append(Line{newLine, eol});
+        lines.append(Line {'[' + section.toLatin1() + ']', eol});
+        lines.append(Line {newLine, eol});
     }
 
     QByteArray out;

@@ -26,28 +26,41 @@ Hourglass::~Hourglass()
 CharFilter::CharFilter(const QString &allowed, int maxLength, QObject *parent)
     : QValidator(parent), m_allowed(allowed), m_maxLength(maxLength)
 {
+    // While a change is validated the box already holds the new text, so the
+    // last accepted text is kept here to tell what the change adds.
     if (auto *box = qobject_cast<QLineEdit *>(parent)) {
-        m_before = box->text();
-        connect(box, &QLineEdit::textChanged, this, [this](const QString &t) { m_before = t; });
+        m_accepted = box->text();
+        connect(box, &QLineEdit::textChanged, this, [this](const QString &t) { m_accepted = t; });
     }
 }
 
 QValidator::State CharFilter::validate(QString &input, int &) const
 {
-    // The box may already hold what code put there; only what the user adds
-    // is judged against the filter.
-    const QString &before = m_before;
-    if (input.size() > before.size()) {
-        if (m_maxLength > 0 && input.size() > m_maxLength) {
-            QApplication::beep();
-            return Invalid;
-        }
-        for (QChar c : input) {
-            if (!m_allowed.contains(c) && input.count(c) > before.count(c)) {
+    const QString &before = m_accepted;
+    qsizetype prefix = 0;
+    while (prefix < input.size() && prefix < before.size() && input[prefix] == before[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < input.size() - prefix && suffix < before.size() - prefix
+           && input[input.size() - 1 - suffix] == before[before.size() - 1 - suffix])
+        ++suffix;
+    // A value that code puts into a box replaces its whole text while the
+    // user is elsewhere; stored values stay whole even when the box's typing
+    // rules would refuse them.
+    auto *box = qobject_cast<QLineEdit *>(parent());
+    if (prefix == 0 && suffix == 0 && box && !box->hasFocus())
+        return Acceptable;
+    if (!m_allowed.isEmpty()) {
+        for (qsizetype i = prefix; i < input.size() - suffix; ++i) {
+            if (!m_allowed.contains(input[i])) {
                 QApplication::beep();
                 return Invalid;
             }
         }
+    }
+    if (m_maxLength > 0 && input.size() > m_maxLength && input.size() > before.size()) {
+        QApplication::beep();
+        return Invalid;
     }
     return Acceptable;
 }
@@ -59,32 +72,9 @@ CharFilter *setCharFilter(QLineEdit *box, const QString &allowed, int maxLength)
     return f;
 }
 
-namespace {
-class LengthLimit : public QValidator
-{
-public:
-    LengthLimit(int max, QLineEdit *box) : QValidator(box), m_max(max), m_before(box->text())
-    {
-        connect(box, &QLineEdit::textChanged, this, [this](const QString &t) { m_before = t; });
-    }
-    State validate(QString &input, int &) const override
-    {
-        if (input.size() > m_max && input.size() > m_before.size()) {
-            QApplication::beep();
-            return Invalid;
-        }
-        return Acceptable;
-    }
-
-private:
-    int m_max;
-    QString m_before; // the box already holds the changed text meanwhile
-};
-} // namespace
-
 void setTypingLimit(QLineEdit *box, int maxLength)
 {
-    box->setValidator(new LengthLimit(maxLength, box));
+    box->setValidator(new CharFilter(QString(), maxLength, box));
 }
 
 } // namespace plat

@@ -23,9 +23,10 @@ public:
 };
 
 // A typing filter: only the listed characters are accepted (letters are
-// matched as listed; pass both cases where both are allowed), at most
-// maxLength characters may be typed (0: no limit). A refused key beeps.
-// Text set by code is never cut; pasted text must pass as a whole.
+// matched as listed; pass both cases where both are allowed; an empty list
+// allows any), at most maxLength characters may be typed (0: no limit). A
+// refused key beeps. Text that code puts into the box is never cut; pasted
+// text must pass as a whole.
 class CharFilter : public QValidator
 {
     Q_OBJECT
@@ -38,9 +39,7 @@ public:
 private:
     QString m_allowed;
     int m_maxLength;
-    // The box's text before the change being judged: the box already holds
-    // the changed text while its validator runs.
-    QString m_before;
+    QString m_accepted;
 };
 
 // Installs a CharFilter on the box (owned by the box).

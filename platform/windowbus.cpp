@@ -13,8 +13,8 @@ QString windowBusName(const QString &title)
     s.reserve(title.size());
     for (QChar c : title) {
         const bool ok = (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+            || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
         s += ok ? c : QLatin1Char('_');
     }
     return QStringLiteral("org.callora.Window.") + s;
@@ -83,9 +83,9 @@ SingleCopy::SingleCopy(const QString &busName) : m_busName(busName)
         m_acquired = true;
         return;
     }
-    auto reply = bus.interface()->registerService(m_busName,
-                                                  QDBusConnectionInterface::DontQueueService,
-                                                  QDBusConnectionInterface::DontAllowReplacement);
+    auto reply
+        = bus.interface()->registerService(m_busName, QDBusConnectionInterface::DontQueueService,
+                                           QDBusConnectionInterface::DontAllowReplacement);
     m_owned = reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered;
     m_acquired = m_owned;
 }

@@ -25,3 +25,8 @@ bool CheckFileNameBox(QLineEdit *box, NameRule rule = NameRule::Plain);
 // The same check for a name used elsewhere (Save, building a path): shows
 // the box and returns false at a refused character; the text is not changed.
 bool CheckFileName(const QString &text, NameRule rule, class QWidget *parent);
+
+// Applies CheckFileNameBox whenever the box loses the focus. The check runs
+// just after the focus has moved, so its box does not re-enter focus
+// handling.
+void InstallFileNameRule(QLineEdit *box, NameRule rule = NameRule::Plain);

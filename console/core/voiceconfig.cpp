@@ -37,13 +37,13 @@ QByteArray VoiceConfig::serialize()
     using plat::quoted;
     const auto i = [this](int n) { return item(n); };
     const QStringList lines = {
-            i(1) + ',' + i(2) + ',' + i(3),
-            i(4) + ',' + i(5) + QStringLiteral(",1,1"),
-            i(8) + ',' + i(9) + ',' + i(10) + ',' + i(11),
-            i(12) + ',' + i(13),
-            i(14) + ',' + quoted(i(15)) + ',' + quoted(i(16)) + ',' + i(17),
-            i(18) + ',' + i(19) + ',' + i(20),
-            quoted(i(21)) + QStringLiteral(",1,") + quoted(i(23)) + QStringLiteral(",0"),
+        i(1) + ',' + i(2) + ',' + i(3),
+        i(4) + ',' + i(5) + QStringLiteral(",1,1"),
+        i(8) + ',' + i(9) + ',' + i(10) + ',' + i(11),
+        i(12) + ',' + i(13),
+        i(14) + ',' + quoted(i(15)) + ',' + quoted(i(16)) + ',' + i(17),
+        i(18) + ',' + i(19) + ',' + i(20),
+        quoted(i(21)) + QStringLiteral(",1,") + quoted(i(23)) + QStringLiteral(",0"),
     };
     return plat::crlfLines(lines);
 }

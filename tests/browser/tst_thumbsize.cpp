@@ -80,6 +80,8 @@ private slots:
         QFETCH(QString, shown);
         TForm2 d;
         d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.Edit1->setFocus();
         d.Edit1->clear();
         QTest::keyClicks(d.Edit1, typed);
         QCOMPARE(d.Edit1->text(), shown);
@@ -158,6 +160,8 @@ private slots:
     {
         TForm2 d;
         d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.Edit2->setFocus();
         d.Edit2->clear();
         d.Edit2->insert("12x");
         QVERIFY(d.Edit2->text().isEmpty() || d.Edit2->text() == "12");

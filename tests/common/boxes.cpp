@@ -3,7 +3,7 @@
 BoxRecorder::BoxRecorder()
 {
     m_previous = plat::setMessageBoxHandler([this](const plat::MessageBoxRequest &r) {
-        ShownBox b{r.title, r.text, r.icon, r.buttons, r.defaultButton};
+        ShownBox b {r.title, r.text, r.icon, r.buttons, r.defaultButton};
         boxes.append(b);
         if (onBox)
             onBox(b);

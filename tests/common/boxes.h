@@ -31,7 +31,7 @@ public:
 
     QList<ShownBox> boxes;
     int count() const { return int(boxes.size()); }
-    ShownBox last() const { return boxes.isEmpty() ? ShownBox{} : boxes.last(); }
+    ShownBox last() const { return boxes.isEmpty() ? ShownBox {} : boxes.last(); }
     void clear() { boxes.clear(); }
 
 private:

@@ -26,6 +26,8 @@ private slots:
         QLineEdit box;
         plat::setCharFilter(&box, plat::kDigits, 3);
         box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        box.setFocus();
         QTest::keyClicks(&box, typed);
         QCOMPARE(box.text(), shown);
     }
@@ -35,6 +37,9 @@ private slots:
         plat::setCharFilter(&box, plat::kDigits, 3);
         box.setText("AB12345");
         QCOMPARE(box.text(), QString("AB12345"));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        box.setFocus();
         box.clear();
         box.insert("9x");
         QVERIFY(box.text().isEmpty());
@@ -49,6 +54,8 @@ private slots:
         QCOMPARE(box.text(), QString("long text"));
         box.clear();
         box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        box.setFocus();
         QTest::keyClicks(&box, "abc");
         QCOMPARE(box.text(), QString("ab"));
     }

@@ -29,27 +29,43 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << QByteArray("[CALLORA]\r\nRETRIES=3\r\n") << "CALLORA" << "RETRIES" << "3";
+        QTest::newRow("plain") << QByteArray("[CALLORA]\r\nRETRIES=3\r\n") << "CALLORA"
+                               << "RETRIES"
+                               << "3";
         QTest::newRow("case of section and key")
-                << QByteArray("[Callora]\r\nretries=4\r\n") << "CALLORA" << "RETRIES" << "4";
+            << QByteArray("[Callora]\r\nretries=4\r\n") << "CALLORA"
+            << "RETRIES"
+            << "4";
         QTest::newRow("blanks dropped")
-                << QByteArray("[ CALLORA ]\r\n  RETRIES  =  5  \r\n") << "CALLORA" << "RETRIES" << "5";
-        QTest::newRow("quotes dropped")
-                << QByteArray("[CALLORA]\nNAME=\"a b\"\n") << "CALLORA" << "NAME" << "a b";
-        QTest::newRow("single quotes dropped")
-                << QByteArray("[CALLORA]\rNAME='x'\r") << "CALLORA" << "NAME" << "x";
+            << QByteArray("[ CALLORA ]\r\n  RETRIES  =  5  \r\n") << "CALLORA"
+            << "RETRIES"
+            << "5";
+        QTest::newRow("quotes dropped") << QByteArray("[CALLORA]\nNAME=\"a b\"\n") << "CALLORA"
+                                        << "NAME"
+                                        << "a b";
+        QTest::newRow("single quotes dropped") << QByteArray("[CALLORA]\rNAME='x'\r") << "CALLORA"
+                                               << "NAME"
+                                               << "x";
         QTest::newRow("unmatched quote kept")
-                << QByteArray("[CALLORA]\r\nNAME=\"x\r\n") << "CALLORA" << "NAME" << "\"x";
-        QTest::newRow("no header") << QByteArray("RETRIES=3\r\n") << "CALLORA" << "RETRIES" << "";
+            << QByteArray("[CALLORA]\r\nNAME=\"x\r\n") << "CALLORA"
+            << "NAME"
+            << "\"x";
+        QTest::newRow("no header") << QByteArray("RETRIES=3\r\n") << "CALLORA"
+                                   << "RETRIES"
+                                   << "";
         QTest::newRow("other section")
-                << QByteArray("[OTHER]\r\nRETRIES=3\r\n[CALLORA]\r\nX=1\r\n") << "CALLORA"
-                << "RETRIES" << "";
-        QTest::newRow("line without =")
-                << QByteArray("[CALLORA]\r\nRETRIES\r\n") << "CALLORA" << "RETRIES" << "";
-        QTest::newRow("empty file") << QByteArray() << "CALLORA" << "RETRIES" << "";
+            << QByteArray("[OTHER]\r\nRETRIES=3\r\n[CALLORA]\r\nX=1\r\n") << "CALLORA"
+            << "RETRIES"
+            << "";
+        QTest::newRow("line without =") << QByteArray("[CALLORA]\r\nRETRIES\r\n") << "CALLORA"
+                                        << "RETRIES"
+                                        << "";
+        QTest::newRow("empty file") << QByteArray() << "CALLORA"
+                                    << "RETRIES"
+                                    << "";
         QTest::newRow("254 characters")
-                << QByteArray("[CALLORA]\r\nLONG=" + QByteArray(300, 'a') + "\r\n") << "CALLORA"
-                << "LONG" << QString(254, 'a');
+            << QByteArray("[CALLORA]\r\nLONG=" + QByteArray(300, 'a') + "\r\n") << "CALLORA"
+            << "LONG" << QString(254, 'a');
     }
     void read()
     {
@@ -72,26 +88,27 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value"); // "<null>" removes
         QTest::addColumn<QByteArray>("after");
-        QTest::newRow("new file") << QByteArray("<missing>") << "RETRIES" << "3"
-                                  << QByteArray("[CALLORA]\r\nRETRIES=3\r\n");
+        QTest::newRow("new file") << QByteArray("<missing>") << "RETRIES"
+                                  << "3" << QByteArray("[CALLORA]\r\nRETRIES=3\r\n");
         QTest::newRow("replace keeps other lines byte for byte")
-                << QByteArray("; note\r\n[CALLORA]\r\nA=1\r\nretries = 2\r\n\r\n[X]\nB=2\n")
-                << "RETRIES" << "9"
-                << QByteArray("; note\r\n[CALLORA]\r\nA=1\r\nRETRIES=9\r\n\r\n[X]\nB=2\n");
+            << QByteArray("; note\r\n[CALLORA]\r\nA=1\r\nretries = 2\r\n\r\n[X]\nB=2\n")
+            << "RETRIES"
+            << "9" << QByteArray("; note\r\n[CALLORA]\r\nA=1\r\nRETRIES=9\r\n\r\n[X]\nB=2\n");
         QTest::newRow("new key after last key of section")
-                << QByteArray("[CALLORA]\r\nA=1\r\n\r\n[X]\r\nB=2\r\n") << "C" << "3"
-                << QByteArray("[CALLORA]\r\nA=1\r\nC=3\r\n\r\n[X]\r\nB=2\r\n");
+            << QByteArray("[CALLORA]\r\nA=1\r\n\r\n[X]\r\nB=2\r\n") << "C"
+            << "3" << QByteArray("[CALLORA]\r\nA=1\r\nC=3\r\n\r\n[X]\r\nB=2\r\n");
         QTest::newRow("new section at the end")
-                << QByteArray("[X]\r\nB=2") << "C" << "3"
-                << QByteArray("[X]\r\nB=2\r\n[CALLORA]\r\nC=3\r\n");
-        QTest::newRow("remove") << QByteArray("[CALLORA]\r\nA=1\r\nB=2\r\n") << "a" << "<null>"
-                                << QByteArray("[CALLORA]\r\nB=2\r\n");
-        QTest::newRow("remove absent key leaves file")
-                << QByteArray("[CALLORA]\nA=1") << "B" << "<null>" << QByteArray("[CALLORA]\nA=1");
+            << QByteArray("[X]\r\nB=2") << "C"
+            << "3" << QByteArray("[X]\r\nB=2\r\n[CALLORA]\r\nC=3\r\n");
+        QTest::newRow("remove") << QByteArray("[CALLORA]\r\nA=1\r\nB=2\r\n") << "a"
+                                << "<null>" << QByteArray("[CALLORA]\r\nB=2\r\n");
+        QTest::newRow("remove absent key leaves file") << QByteArray("[CALLORA]\nA=1") << "B"
+                                                       << "<null>" << QByteArray("[CALLORA]\nA=1");
         QTest::newRow("remove from missing file creates nothing")
-                << QByteArray("<missing>") << "B" << "<null>" << QByteArray("<missing>");
-        QTest::newRow("LF file keeps LF")
-                << QByteArray("[CALLORA]\nA=1\n") << "B" << "2" << QByteArray("[CALLORA]\nA=1\nB=2\n");
+            << QByteArray("<missing>") << "B"
+            << "<null>" << QByteArray("<missing>");
+        QTest::newRow("LF file keeps LF") << QByteArray("[CALLORA]\nA=1\n") << "B"
+                                          << "2" << QByteArray("[CALLORA]\nA=1\nB=2\n");
     }
     void write()
     {
@@ -102,8 +119,8 @@ private slots:
         QFile::remove(path("w.cfg"));
         if (before != "<missing>")
             put("w.cfg", before);
-        const std::optional<QString> v =
-                value == "<null>" ? std::nullopt : std::optional<QString>(value);
+        const std::optional<QString> v
+            = value == "<null>" ? std::nullopt : std::optional<QString>(value);
         QVERIFY(plat::writeProfileString("CALLORA", key, v, path("w.cfg")));
         QCOMPARE(get("w.cfg"), after);
     }

@@ -1,0 +1,26 @@
+#pragma once
+// The boxes of the play and record options windows, each with its key
+// filter (as a validator, so paste obeys it too) and its spin button.
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+namespace plat {
+class SpinButton;
+}
+
+// A volume box: digits 1 to 9, at most 2, and 11 at most once left.
+QLineEdit *makeVolumeBox(QWidget *parent, const QString &name);
+// The maximum message length box: digits, at most 3.
+QLineEdit *makeMaxLengthBox(QWidget *parent, const QString &name);
+// The modem speaker box: H, M or L; any other key brings up the box that
+// lists them.
+QLineEdit *makeModemSpeakerBox(QWidget *parent, const QString &name);
+
+// Puts text into the box as code does, past its key filter: a spin can
+// give a box a value that could not be typed (10 in a volume box).
+void setBoxText(QLineEdit *box, const QString &text);
+
+// A spin button that rewrites box by rule on each press.
+plat::SpinButton *makeSpin(QWidget *parent, const QString &name, QLineEdit *box,
+                           QString (*rule)(const QString &, bool));

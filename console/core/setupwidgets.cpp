@@ -1,0 +1,96 @@
+#include "setupwidgets.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QLayout>
+#include <QToolButton>
+
+void setUpSetupDialog(QDialog *dialog, const QString &name, const QString &caption)
+{
+    dialog->setObjectName(name);
+    dialog->setWindowTitle(caption);
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    QFont f = dialog->font();
+    f.setBold(true);
+    dialog->setFont(f);
+    dialog->setAutoFillBackground(true);
+    dialog->setPalette(QApplication::palette());
+    if (dialog->layout())
+        dialog->layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QToolButton *makePictureButton(QWidget *parent, const QString &name, QStyle::StandardPixmap picture,
+                               const QString &role)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(parent->style()->standardIcon(picture));
+    b->setIconSize(QSize(32, 32));
+    b->setFixedSize(48, 48);
+    b->setAccessibleName(role);
+    b->setToolTip(role);
+    // Pressing a button takes the focus, so a box being left is finished
+    // (and its leave rule run) before the button acts.
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
+}
+
+namespace {
+QComboBox *makeNumberList(QWidget *parent, const QString &name, int first, int last)
+{
+    auto *l = new QComboBox(parent);
+    l->setObjectName(name);
+    for (int v = first; v <= last; ++v)
+        l->addItem(QString::number(v));
+    l->setCurrentIndex(-1);
+    return l;
+}
+} // namespace
+
+QComboBox *makeComList(QWidget *parent, const QString &name)
+{
+    return makeNumberList(parent, name, 1, 8);
+}
+
+QComboBox *makeIrqList(QWidget *parent, const QString &name)
+{
+    return makeNumberList(parent, name, 2, 15);
+}
+
+int chosenNumber(const QComboBox *list)
+{
+    return list->currentIndex() < 0 ? 0 : list->currentText().toInt();
+}
+
+void chooseNumber(QComboBox *list, int value)
+{
+    list->setCurrentIndex(list->findText(QString::number(value)));
+}
+
+ButtonPanel makeButtonPanel(QWidget *parent, bool vertical, bool withComAddresses)
+{
+    ButtonPanel p;
+    p.panel = new QFrame(parent);
+    p.panel->setObjectName(QStringLiteral("Panel3D1"));
+    p.panel->setFrameShape(QFrame::Panel);
+    p.panel->setFrameShadow(QFrame::Raised);
+    p.layout = vertical ? static_cast<QBoxLayout *>(new QVBoxLayout(p.panel))
+                        : static_cast<QBoxLayout *>(new QHBoxLayout(p.panel));
+    if (withComAddresses) {
+        p.comAddresses
+            = makePictureButton(p.panel, QStringLiteral("Command3D1"), QStyle::SP_ComputerIcon,
+                                QStringLiteral("COM Addresses"));
+        p.layout->addWidget(p.comAddresses);
+    }
+    p.cancel = makePictureButton(p.panel, QStringLiteral("cmdCancel"),
+                                 QStyle::SP_DialogCancelButton, QStringLiteral("Cancel"));
+    p.save = makePictureButton(p.panel, QStringLiteral("cmdSave"), QStyle::SP_DialogSaveButton,
+                               QStringLiteral("Save"));
+    p.layout->addWidget(p.cancel);
+    p.layout->addWidget(p.save);
+    return p;
+}

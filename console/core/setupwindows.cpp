@@ -1,0 +1,25 @@
+#include "setupwindows.h"
+
+#include "frmfourline.h"
+#include "frmplayoptions.h"
+#include "frmrecordoptions.h"
+#include "frmsingleline.h"
+#include "openers.h"
+
+#include "platform/messagebox.h"
+
+namespace {
+template<class Window> void openModally(QWidget *parent)
+{
+    Window window(parent);
+    plat::execModal(&window);
+}
+} // namespace
+
+void RegisterCoreSetupWindows()
+{
+    RegisterWindowOpener(QStringLiteral("frmFourLine"), openModally<frmFourLine>);
+    RegisterWindowOpener(QStringLiteral("frmSingleLine"), openModally<frmSingleLine>);
+    RegisterWindowOpener(QStringLiteral("frmPlayOptions"), openModally<frmPlayOptions>);
+    RegisterWindowOpener(QStringLiteral("frmRecordOptions"), openModally<frmRecordOptions>);
+}

@@ -1,0 +1,5 @@
+#pragma once
+// Registers the core's setup windows with the window registry, so the main
+// window (and any other part of the console) opens them by name:
+// "frmFourLine", "frmSingleLine", "frmPlayOptions", "frmRecordOptions".
+void RegisterCoreSetupWindows();

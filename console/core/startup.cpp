@@ -1,0 +1,190 @@
+#include "startup.h"
+
+#include "enginelink.h"
+#include "frmmainscreen.h"
+#include "globals.h"
+#include "platform/datafile.h"
+#include "platform/files.h"
+#include "platform/messagebox.h"
+#include "platform/ui.h"
+#include "platform/windowbus.h"
+#include "voicefiles.h"
+
+#include <QFile>
+#include <memory>
+
+namespace {
+
+std::function<void()> &scriptIndexer()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+// Held for the whole run once taken.
+std::unique_ptr<plat::SingleCopy> &singleCopy()
+{
+    static std::unique_ptr<plat::SingleCopy> s;
+    return s;
+}
+
+struct StartupError
+{
+    bool pathNotFound = false;
+};
+
+} // namespace
+
+void SetStartupScriptIndexer(std::function<void()> indexer)
+{
+    scriptIndexer() = std::move(indexer);
+}
+
+QString GetShortProgramDir(const QString &folder, const QString &programFileName)
+{
+    if (folder == QLatin1String("/") || folder.isEmpty())
+        return folder;
+    const QStringList comps = folder.mid(1).split(QLatin1Char('/'));
+    bool anyLong = false;
+    for (const QString &c : comps)
+        anyLong = anyLong || c.size() > 8;
+    if (!anyLong)
+        return folder;
+
+    const qsizetype n = comps.size();
+    QList<int> digit(n, 0);
+    QStringList before(n); // the rebuilt path in front of each component
+    QString path;
+    qsizetype i = 0;
+    // Walks back to the nearest earlier long component; false when there is none.
+    auto stepBack = [&](qsizetype from) {
+        for (qsizetype j = from - 1; j >= 0; --j) {
+            if (comps[j].size() > 8) {
+                i = j;
+                path = before[j];
+                return true;
+            }
+        }
+        return false;
+    };
+    while (i < n) {
+        const QString &c = comps[i];
+        if (c.size() <= 8) {
+            const QString cand = path + QLatin1Char('/') + c;
+            if (plat::canEnterFolder(cand)) {
+                before[i] = path;
+                path = cand;
+                ++i;
+                continue;
+            }
+            if (!stepBack(i))
+                return folder;
+            continue;
+        }
+        bool placed = false;
+        while (digit[i] < 9) {
+            ++digit[i];
+            const QString cand = path + QLatin1Char('/') + c.left(6) + QLatin1Char('~')
+                + QString::number(digit[i]);
+            if (plat::canEnterFolder(cand)) {
+                before[i] = path;
+                path = cand;
+                placed = true;
+                break;
+            }
+        }
+        if (placed) {
+            ++i;
+            continue;
+        }
+        digit[i] = 0;
+        if (!stepBack(i))
+            return folder;
+    }
+    // The short path must really be the program's folder.
+    const QStringList found = plat::dirFiles(path, programFileName);
+    if (found.contains(programFileName))
+        return path;
+    return folder;
+}
+
+bool ConvertMlCfg(const QString &programDir)
+{
+    const QString name = plat::findNoCase(programDir, QStringLiteral("ML.CFG"));
+    if (name.isEmpty())
+        return true;
+    const QString cfg = plat::joinPath(programDir, name);
+    QByteArray data;
+    if (!plat::readFile(cfg, data))
+        return false;
+    const QStringList lines = plat::splitLines(data);
+    if (!lines.isEmpty() && lines.first() == QLatin1String("[CALLORA]"))
+        return true;
+    QStringList converted = lines;
+    converted.prepend(QStringLiteral("[CALLORA]"));
+    const QString mlNew = plat::joinPath(programDir, QStringLiteral("ML.NEW"));
+    const QString mlBak = plat::joinPath(programDir, QStringLiteral("ML.BAK"));
+    if (!plat::writeLines(mlNew, converted))
+        return false;
+    if (QFile::exists(mlBak) && !QFile::remove(mlBak))
+        return false;
+    if (!QFile::rename(cfg, mlBak))
+        return false;
+    return QFile::rename(mlNew, plat::joinPath(programDir, QStringLiteral("ML.CFG")));
+}
+
+bool RunStartup(frmMainScreen *window, const StartupOptions &options)
+{
+    window->mOpeningForm = 0;
+    gEngineLinkOpen = 0;
+    gDdeNoResponseCount = 0;
+    gWindowsDir = plat::windowsDirectory().left(143);
+    gProgramDir = options.programFolder;
+
+    if (options.checkSingleCopy && !singleCopy()) {
+        auto copy = std::make_unique<plat::SingleCopy>();
+        if (!copy->acquired()) {
+            plat::messageBox(window, QStringLiteral("Cannot run more than one copy of Callora."),
+                             QStringLiteral("Callora Is Already Running"));
+            return false;
+        }
+        singleCopy() = std::move(copy);
+    }
+
+    // The path addressed last, named by the box of a failed step.
+    QString addressed;
+    auto fail = [&](bool pathNotFound) {
+        if (pathNotFound)
+            plat::messageBox(window, addressed + QStringLiteral(" EXEDir=") + gProgramDir,
+                             QStringLiteral("Error 76"));
+        else
+            plat::messageBox(window, addressed, QStringLiteral("Other Error"));
+        return true;
+    };
+
+    gProgramDir = GetShortProgramDir(gProgramDir, options.programFileName);
+    if (!plat::canEnterFolder(gProgramDir))
+        return fail(true);
+
+    addressed = programPath(QStringLiteral("KALMWENG.EXE"));
+    gMultiLineEngine = plat::fileExistsNoCase(gProgramDir, QStringLiteral("KALMWENG.EXE")) ? 1 : 0;
+
+    gVoiceModeState = 0;
+    gViewerLinkOpen = 0;
+
+    addressed = programPath(QStringLiteral("ML.CFG"));
+    if (!ConvertMlCfg(gProgramDir))
+        return fail(false);
+
+    addressed = programPath(QStringLiteral("CONFIG.VOI"));
+    ReadSystemGreeting();
+    if (scriptIndexer())
+        scriptIndexer()();
+    ReadVoiceConfig();
+
+    if (plat::activateWindow(kEngineWindowTitle)) {
+        plat::doEvents();
+        window->showLineButtons(true);
+    }
+    return true;
+}

@@ -1,1 +1,0 @@
-// The call-flow script.

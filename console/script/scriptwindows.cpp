@@ -1,0 +1,22 @@
+#include "scriptwindows.h"
+
+#include "console/core/openers.h"
+#include "console/core/startup.h"
+#include "frmfunctions.h"
+#include "frmmessageextension.h"
+#include "frmmsgexts.h"
+#include "platform/messagebox.h"
+#include "scriptindex.h"
+
+void RegisterScriptWindows()
+{
+    RegisterWindowOpener(QStringLiteral("frmMessageExtension"),
+                         [](QWidget *parent) { ChooseMessageExtension(parent); });
+    RegisterWindowOpener(QStringLiteral("frmMsgExts"), [](QWidget *parent) {
+        frmMsgExts dlg(parent);
+        plat::execModal(&dlg);
+    });
+    RegisterWindowOpener(QStringLiteral("frmFunctions"),
+                         [](QWidget *parent) { ChooseFunction(parent); });
+    SetStartupScriptIndexer(&BuildScriptIndexAtStartup);
+}

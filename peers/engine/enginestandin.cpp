@@ -1,0 +1,234 @@
+#include "enginestandin.h"
+
+#include "platform/datafile.h"
+#include "platform/dde.h"
+#include "platform/windowbus.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+const QString kItem = QStringLiteral("LOCAL");
+// Between the reset's 87 and the end of the line's play or record.
+constexpr int kResetMs = 100;
+} // namespace
+
+EngineStandIn::EngineStandIn(const Scenario &scenario, const QString &logPath, QObject *parent)
+    : QObject(parent), m_scenario(scenario), m_logPath(logPath)
+{
+    m_refusalsLeft = m_scenario.refusePokes;
+    m_server = new plat::DdeServer(QStringLiteral("KALENG"), QStringLiteral("REQUEST"), this);
+    m_server->setRefusePokes(m_refusalsLeft != 0);
+    connect(m_server, &plat::DdeServer::poked, this, &EngineStandIn::onPoke);
+    connect(m_server, &plat::DdeServer::pokeRefused, this, &EngineStandIn::onRefused);
+
+    m_window = new QWidget;
+    m_window->setObjectName(QStringLiteral("frmEngine"));
+    m_window->setWindowTitle(QStringLiteral("KAL Engine"));
+    m_window->setAttribute(Qt::WA_QuitOnClose);
+    m_list = new QListWidget(m_window);
+    m_list->setObjectName(QStringLiteral("lstConversation"));
+    auto *layout = new QVBoxLayout(m_window);
+    layout->addWidget(m_list);
+    m_window->resize(360, 240);
+}
+
+EngineStandIn::~EngineStandIn()
+{
+    delete m_presence;
+    delete m_window;
+}
+
+void EngineStandIn::start()
+{
+    log(QStringLiteral("START %1").arg(QCoreApplication::applicationPid()));
+    QTimer::singleShot(m_scenario.holdWindowMs, this, &EngineStandIn::showWindow);
+}
+
+void EngineStandIn::showWindow()
+{
+    // Unless held back, the server is up before the window can be found, as
+    // the engine's DDE server was ready once its window had loaded.
+    if (m_scenario.holdServerMs <= 0)
+        startServer();
+    m_window->show();
+    m_presence = new plat::WindowPresence(m_window, QStringLiteral("KAL Engine"));
+    if (m_scenario.holdServerMs > 0)
+        QTimer::singleShot(m_scenario.holdServerMs, this, &EngineStandIn::startServer);
+}
+
+void EngineStandIn::startServer()
+{
+    if (!m_server->start()) {
+        show(QStringLiteral("DDE server KALENG|REQUEST not started"));
+        log(QStringLiteral("NOSERVER"));
+        return;
+    }
+    log(QStringLiteral("SERVER"));
+    if (m_scenario.closeAfterMs >= 0) {
+        QTimer::singleShot(m_scenario.closeAfterMs, this, [this] {
+            show(QStringLiteral("conversation closed"));
+            log(QStringLiteral("CLOSE"));
+            m_server->terminate();
+        });
+    }
+}
+
+void EngineStandIn::onRefused(const QString &item, const QString &value)
+{
+    Q_UNUSED(item);
+    show(QStringLiteral("P ") + value + QStringLiteral(" (refused)"));
+    log(QStringLiteral("REFUSED ") + value);
+    if (m_refusalsLeft > 0 && --m_refusalsLeft == 0)
+        m_server->setRefusePokes(false);
+}
+
+void EngineStandIn::onPoke(const QString &item, const QString &value)
+{
+    show(QStringLiteral("P ") + value);
+    log(QStringLiteral("POKE ") + value);
+    if (item.compare(kItem, Qt::CaseInsensitive) != 0) {
+        log(QStringLiteral("MALFORMED ") + value);
+        return;
+    }
+    handle(value);
+}
+
+void EngineStandIn::handle(const QString &command)
+{
+    const bool wellFormed = command.size() >= 3 && command.at(0) >= QLatin1Char('1')
+        && command.at(0) <= QLatin1Char('8');
+    const QChar digit = wellFormed ? command.at(0) : QLatin1Char('0');
+
+    ScenarioRule rule;
+    if (m_scenario.take(command, &rule)) {
+        runReplies(digit, rule.replies);
+        return;
+    }
+    if (!wellFormed) {
+        log(QStringLiteral("MALFORMED ") + command);
+        return;
+    }
+
+    const QString code = command.mid(1, 2);
+    const QString path = command.mid(4);
+    Line &l = line(digit);
+    auto replyAfter = [this, digit](int ms, const QString &code) {
+        runReplies(digit, {ScenarioReply {QStringLiteral("L") + code, ms}});
+    };
+
+    if (code == QLatin1String("00") || code == QLatin1String("03")) {
+        // Releasing the line or local mode ends what runs on it, silently.
+        l.timer->stop();
+        l.recordPath.clear();
+    } else if (code == QLatin1String("01")) {
+        replyAfter(0, QStringLiteral("5A"));
+    } else if (code == QLatin1String("02") || code == QLatin1String("04")) {
+        if (command.size() < 5 || !QFileInfo(path).isFile()) {
+            replyAfter(0, QStringLiteral("80"));
+            return;
+        }
+        replyAfter(0, QStringLiteral("5B"));
+        l.recordPath.clear();
+        l.timer->start(m_scenario.playTimeMs);
+    } else if (code == QLatin1String("06") || code == QLatin1String("08")) {
+        if (command.size() < 5) {
+            replyAfter(0, QStringLiteral("81"));
+            return;
+        }
+        replyAfter(0, QStringLiteral("5E"));
+        l.recordPath = path;
+        l.timer->start(m_scenario.recordTimeMs);
+    } else if (code == QLatin1String("99")) {
+        replyAfter(0, QStringLiteral("87"));
+        l.timer->start(kResetMs);
+    } else {
+        log(QStringLiteral("MALFORMED ") + command);
+    }
+}
+
+EngineStandIn::Line &EngineStandIn::line(QChar digit)
+{
+    Line &l = m_lines[digit];
+    if (!l.timer) {
+        l.timer = new QTimer(this);
+        l.timer->setSingleShot(true);
+        connect(l.timer, &QTimer::timeout, this, [this, digit] { finishRecord(digit); });
+    }
+    return l;
+}
+
+// The end of a play or record on the line, by its own time or by a reset.
+void EngineStandIn::finishRecord(QChar digit)
+{
+    Line &l = line(digit);
+    if (l.recordPath.isEmpty()) {
+        reply(QString(digit) + QStringLiteral("50"));
+        return;
+    }
+    const QString path = l.recordPath;
+    l.recordPath.clear();
+    if (plat::writeFileAtomically(path, QByteArrayLiteral("KAL Engine recording\r\n"))) {
+        log(QStringLiteral("WROTE ") + path);
+        reply(QString(digit) + QStringLiteral("5F"));
+    } else {
+        log(QStringLiteral("WRITEFAILED ") + path);
+        reply(QString(digit) + QStringLiteral("81"));
+    }
+}
+
+void EngineStandIn::runReplies(QChar digit, const QList<ScenarioReply> &replies)
+{
+    int at = 0;
+    for (const ScenarioReply &r : replies) {
+        at += r.delayMs;
+        QString text = r.text;
+        if (text == QLatin1String("close")) {
+            QTimer::singleShot(at, this, [this] {
+                log(QStringLiteral("CLOSE"));
+                show(QStringLiteral("conversation closed"));
+                m_server->terminate();
+            });
+        } else if (text == QLatin1String("stop")) {
+            QTimer::singleShot(at, this, [this] {
+                log(QStringLiteral("STOP"));
+                show(QStringLiteral("DDE server stopped"));
+                m_server->stop();
+            });
+        } else if (text == QLatin1String("exit")) {
+            QTimer::singleShot(at, qApp, &QCoreApplication::quit);
+        } else {
+            if (text.startsWith(QLatin1Char('L')))
+                text.replace(0, 1, digit);
+            QTimer::singleShot(at, this, [this, text] { reply(text); });
+        }
+    }
+}
+
+void EngineStandIn::reply(const QString &text)
+{
+    show(QStringLiteral("R ") + text);
+    log(QStringLiteral("REPLY ") + text);
+    m_server->setItem(kItem, text);
+}
+
+void EngineStandIn::show(const QString &entry)
+{
+    m_list->addItem(entry);
+    m_list->setCurrentRow(m_list->count() - 1);
+}
+
+void EngineStandIn::log(const QString &entry)
+{
+    QFile f(m_logPath);
+    if (f.open(QIODevice::Append)) {
+        f.write(entry.toLatin1());
+        f.write("\r\n");
+    }
+}

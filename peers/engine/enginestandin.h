@@ -1,0 +1,60 @@
+#pragma once
+// The call-processing engine as the console sees it: a window titled
+// "KAL Engine", and a DDE server KALENG|REQUEST whose item LOCAL takes the
+// console's commands and carries the engine's replies.
+#include "scenario.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+class QListWidget;
+class QTimer;
+class QWidget;
+
+namespace plat {
+class DdeServer;
+class WindowPresence;
+} // namespace plat
+
+class EngineStandIn : public QObject
+{
+    Q_OBJECT
+public:
+    EngineStandIn(const Scenario &scenario, const QString &logPath, QObject *parent = nullptr);
+    ~EngineStandIn() override;
+
+    // Shows the window and starts the DDE server, each after the scenario's
+    // hold time.
+    void start();
+
+    QWidget *window() const { return m_window; }
+
+private:
+    struct Line
+    {
+        QTimer *timer = nullptr; // the end of a play or record
+        QString recordPath; // while a record runs
+    };
+
+    void showWindow();
+    void startServer();
+    void onPoke(const QString &item, const QString &value);
+    void onRefused(const QString &item, const QString &value);
+    void handle(const QString &command);
+    void runReplies(QChar line, const QList<ScenarioReply> &replies);
+    void reply(const QString &text);
+    void finishRecord(QChar line);
+    Line &line(QChar digit);
+    void log(const QString &entry);
+    void show(const QString &entry);
+
+    Scenario m_scenario;
+    QString m_logPath;
+    QWidget *m_window = nullptr;
+    QListWidget *m_list = nullptr;
+    plat::WindowPresence *m_presence = nullptr;
+    plat::DdeServer *m_server = nullptr;
+    int m_refusalsLeft = 0;
+    QHash<QChar, Line> m_lines;
+};

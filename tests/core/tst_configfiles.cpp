@@ -1,0 +1,166 @@
+#include "console/core/configfiles.h"
+#include "console/core/voiceconfig.h"
+#include "console/core/voicefiles.h"
+#include "programfolder.h"
+
+#include <QTest>
+
+class TestConfigFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readWriteKeys()
+    {
+        ProgramFolder pf;
+        QCOMPARE(ReadConfigValue("RETRIES", kMlCfg), QString());
+        QVERIFY(WriteConfigValue("RETRIES", "3", kMlCfg));
+        QCOMPARE(pf.read("ML.CFG"), QByteArray("[CALLORA]\r\nRETRIES=3\r\n"));
+        QVERIFY(WriteConfigValue("maxfaxdocs", "12", kMlCfg));
+        QCOMPARE(ReadConfigValue("MAXFAXDOCS", kMlCfg), QString("12"));
+        // An empty value removes the key; removing an absent key changes nothing.
+        QVERIFY(WriteConfigValue("RETRIES", "", kMlCfg));
+        QCOMPARE(pf.read("ML.CFG"), QByteArray("[CALLORA]\r\nmaxfaxdocs=12\r\n"));
+        QVERIFY(WriteConfigValue("ABSENT", "", kMlCfg));
+        QCOMPARE(pf.read("ML.CFG"), QByteArray("[CALLORA]\r\nmaxfaxdocs=12\r\n"));
+        // The other files have the same section.
+        QVERIFY(WriteConfigValue("SALES", "PLAY MESSAGE", kMbxVectorsCfg));
+        QCOMPARE(pf.read("MBXVCTRS.CFG"), QByteArray("[CALLORA]\r\nSALES=PLAY MESSAGE\r\n"));
+    }
+
+    void headerlessFileReadsEmpty()
+    {
+        ProgramFolder pf;
+        pf.write("ML.CFG", "RETRIES=3\r\n");
+        QCOMPARE(ReadConfigValue("RETRIES", kMlCfg), QString());
+    }
+};
+
+class TestVoiceConfig : public QObject
+{
+    Q_OBJECT
+    static VoiceConfig sample()
+    {
+        VoiceConfig c;
+        const QStringList v
+            = {"6", "7", "1",   "2",   "300", "x",    "x",   "1",        "6",   "6", "6", "2",
+               "2", "0", "9,1", "123", "2",   "MENU", "MSG", "MAINMENU", "9,,", "x", "#", "x"};
+        for (int i = 1; i <= 24; ++i)
+            c.item(i) = v[i - 1];
+        return c;
+    }
+
+private slots:
+    void layout()
+    {
+        VoiceConfig c = sample();
+        QCOMPARE(c.serialize(),
+                 QByteArray("6,7,1\r\n2,300,1,1\r\n1,6,6,6\r\n2,2\r\n0,\"  9,1\",\"  123\",2\r\n"
+                            "MENU,MSG,MAINMENU\r\n\"9,,\",1,\"#\",0\r\n"));
+        // The padded forms stay in memory, as the console always kept them.
+        QCOMPARE(c.item(16), QString("  123"));
+    }
+
+    void roundTrip()
+    {
+        VoiceConfig c = sample();
+        const QByteArray bytes = c.serialize();
+        VoiceConfig back;
+        QCOMPARE(back.parse(bytes), 24);
+        VoiceConfig expected = sample();
+        expected.item(6) = "1";
+        expected.item(7) = "1";
+        expected.item(22) = "1";
+        expected.item(24) = "0";
+        QCOMPARE(back, expected);
+    }
+
+    void longPrefixWrittenWhole()
+    {
+        VoiceConfig c = sample();
+        c.item(15) = "1234567";
+        QVERIFY(c.serialize().contains(",\"1234567\","));
+    }
+
+    void numbersInPlainForm()
+    {
+        VoiceConfig c;
+        c.parse("06,  7 ,1\r\n");
+        QCOMPARE(c.item(1), QString("6"));
+        QCOMPARE(c.item(2), QString("7"));
+        QCOMPARE(c.item(3), QString("1"));
+    }
+
+    void digitNamesKeptWhole()
+    {
+        VoiceConfig c;
+        c.parse("1,1,1\r\n1,1,1,1\r\n1,1,1,1\r\n1,1\r\n1,\"\",\"\",1\r\n007,010,007\r\n\"\",1,\"\","
+                "0\r\n");
+        QCOMPARE(c.item(18), QString("007"));
+        QCOMPARE(c.item(19), QString("010"));
+        QCOMPARE(c.item(20), QString("007"));
+    }
+
+    void shortFileKeepsTheRest()
+    {
+        ProgramFolder pf;
+        gVoiceConfig = VoiceConfig();
+        gSystemGreeting.clear();
+        gVoiceConfig.item(20) = "KEEP";
+        pf.write("CONFIG.VOI", "6,6,1\r\n2,300,1,1\r\n1,6,6,6\r\n");
+        ReadVoiceConfig();
+        QCOMPARE(gVoiceConfig.item(11), QString("6"));
+        QCOMPARE(gVoiceConfig.item(12), QString());
+        QCOMPARE(gVoiceConfig.item(20), QString("KEEP"));
+        ReadSystemGreeting();
+        QCOMPARE(gSystemGreeting, QString());
+    }
+
+    void systemGreetingAsWritten()
+    {
+        ProgramFolder pf;
+        pf.write(
+            "CONFIG.VOI",
+            "6,6,1\n2,300,1,1\n1,6,6,6\n2,2\n0,\"     \",\"     \",2\n,MSG,007\n\"\",1,\"\",0\n");
+        gSystemGreeting.clear();
+        gVoiceConfig = VoiceConfig();
+        ReadSystemGreeting();
+        QCOMPARE(gSystemGreeting, QString("007"));
+        QCOMPARE(gVoiceConfig.item(19), QString("MSG"));
+        QCOMPARE(gVoiceConfig.item(1), QString()); // nothing else is read
+    }
+
+    void writeReplacesFile()
+    {
+        ProgramFolder pf;
+        gVoiceConfig = sample();
+        QVERIFY(WriteVoiceConfig());
+        QCOMPARE(pf.read("CONFIG.VOI"), sample().serialize());
+        gVoiceConfig = VoiceConfig();
+        ReadVoiceConfig();
+        QCOMPARE(gVoiceConfig.item(20), QString("MAINMENU"));
+        QCOMPARE(gVoiceConfig.item(16), QString("123"));
+    }
+
+    void missingFileLeavesItems()
+    {
+        ProgramFolder pf;
+        gVoiceConfig = sample();
+        ReadVoiceConfig();
+        QCOMPARE(gVoiceConfig, sample());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    int status = 0;
+    {
+        TestConfigFiles t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    {
+        TestVoiceConfig t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    return status;
+}
+#include "tst_configfiles.moc"

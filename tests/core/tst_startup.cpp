@@ -1,0 +1,285 @@
+#include "boxes.h"
+#include "console/core/filenamerule.h"
+#include "console/core/frmmainscreen.h"
+#include "console/core/globals.h"
+#include "console/core/startup.h"
+#include "platform/windowbus.h"
+#include "standins.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+void touch(const QString &path, const QByteArray &data = {})
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+QByteArray read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+    // A short root, so its own name never needs a short form.
+    QTemporaryDir m_root {"/tmp/kXXXXXX"};
+
+    QString mk(const QString &rel)
+    {
+        const QString p = m_root.filePath(rel);
+        QDir().mkpath(p);
+        return p;
+    }
+
+    StartupOptions options(const QString &folder)
+    {
+        StartupOptions o;
+        o.programFolder = folder;
+        o.programFileName = "kalw";
+        o.checkSingleCopy = false;
+        return o;
+    }
+
+private slots:
+    void shortProgramDir_data()
+    {
+        QTest::addColumn<QStringList>("folders"); // made under the root
+        QTest::addColumn<QStringList>("links"); // alias=target pairs
+        QTest::addColumn<QString>("program"); // where kalw lies
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no long component") << QStringList {"CALLORA"} << QStringList {} << "CALLORA"
+                                           << "CALLORA"
+                                           << "CALLORA";
+        QTest::newRow("long component with its alias")
+            << QStringList {"Program Files/Callora"} << QStringList {"Progra~1=Program Files"}
+            << "Program Files/Callora"
+            << "Program Files/Callora"
+            << "Progra~1/Callora";
+        QTest::newRow("second alias taken")
+            << QStringList {"CALLORA8/Callora Files"}
+            << QStringList {"CALLORA8/Callor~2=Callora Files"} << "CALLORA8/Callora Files"
+            << "CALLORA8/Callora Files"
+            << "CALLORA8/Callor~2";
+        QTest::newRow("no alias and nothing to step back to")
+            << QStringList {"TEL/My Callora"} << QStringList {} << "TEL/My Callora"
+            << "TEL/My Callora"
+            << "TEL/My Callora";
+        QTest::newRow("alias without the program file")
+            << QStringList {"Other Files/Callora", "Otherx/Callora"}
+            << QStringList {"Other ~1=Otherx"} << "Other Files/Callora"
+            << "Other Files/Callora"
+            << "Other Files/Callora";
+        QTest::newRow("step back to the earlier long component")
+            << QStringList {"Telephony/Callora Files", "Teleph~1/nothing", "Tel2/Callora Files"}
+            << QStringList {"Teleph~2=Tel2", "Tel2/Callor~1=Callora Files"} << "Tel2/Callora Files"
+            << "Telephony/Callora Files"
+            << "Teleph~2/Callor~1";
+    }
+    void shortProgramDir()
+    {
+        QFETCH(QStringList, folders);
+        QFETCH(QStringList, links);
+        QFETCH(QString, program);
+        QFETCH(QString, folder);
+        QFETCH(QString, expected);
+        QTemporaryDir root("/tmp/kXXXXXX");
+        for (const QString &f : folders)
+            QDir().mkpath(root.filePath(f));
+        for (const QString &l : links) {
+            const QStringList p = l.split('=');
+            QVERIFY(QFile::link(p[1], root.filePath(p[0])));
+        }
+        touch(root.filePath(program + "/kalw"));
+        QCOMPARE(GetShortProgramDir(root.filePath(folder), "kalw"), root.filePath(expected));
+    }
+
+    void rootUnchanged() { QCOMPARE(GetShortProgramDir("/", "kalw"), QString("/")); }
+
+    void mlCfgConversion_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<bool>("backup");
+        QTest::newRow("sectioned file untouched")
+            << QByteArray("[CALLORA]\r\nA=1\r\n") << QByteArray("[CALLORA]\r\nA=1\r\n") << false;
+        QTest::newRow("headerless gets the header")
+            << QByteArray("A=1\nB=2\n") << QByteArray("[CALLORA]\r\nA=1\r\nB=2\r\n") << true;
+        QTest::newRow("lower-case header is no header")
+            << QByteArray("[callora]\r\nA=1\r\n") << QByteArray("[CALLORA]\r\n[callora]\r\nA=1\r\n")
+            << true;
+        QTest::newRow("empty file converted too")
+            << QByteArray() << QByteArray("[CALLORA]\r\n") << true;
+    }
+    void mlCfgConversion()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, backup);
+        const QString dir = mk(QString("ml%1").arg(QTest::currentDataTag()).remove(' ').left(8));
+        touch(dir + "/ML.BAK", "old backup");
+        touch(dir + "/ML.CFG", before);
+        QVERIFY(ConvertMlCfg(dir));
+        QCOMPARE(read(dir + "/ML.CFG"), after);
+        QCOMPARE(read(dir + "/ML.BAK"), backup ? before : QByteArray("old backup"));
+        QVERIFY(!QFile::exists(dir + "/ML.NEW"));
+    }
+
+    void noMlCfgNothingDone()
+    {
+        const QString dir = mk("noml");
+        QVERIFY(ConvertMlCfg(dir));
+        QVERIFY(!QFile::exists(dir + "/ML.CFG"));
+    }
+
+    void sequenceReadsTheFolder()
+    {
+        const QString dir = mk("seq");
+        touch(dir + "/kalw");
+        touch(dir + "/kalmweng.exe");
+        touch(dir + "/ML.CFG", "");
+        touch(dir + "/CONFIG.VOI",
+              "6,6,1\r\n2,300,1,1\r\n1,6,6,6\r\n2,2\r\n0,\"     \",\"     \",2\r\n,MSG,MAINMENU\r\n"
+              "\"\",1,\"\",0\r\n");
+        QString greetingSeenByIndexer;
+        SetStartupScriptIndexer([&] { greetingSeenByIndexer = gSystemGreeting; });
+        BoxRecorder boxes;
+        frmMainScreen w;
+        gVoiceConfig = VoiceConfig();
+        QVERIFY(RunStartup(&w, options(dir)));
+        SetStartupScriptIndexer({});
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(gProgramDir, dir);
+        QCOMPARE(gMultiLineEngine, 1);
+        QCOMPARE(greetingSeenByIndexer, QString("MAINMENU"));
+        QCOMPARE(gVoiceConfig.item(5), QString("300"));
+        QCOMPARE(read(dir + "/ML.CFG"), QByteArray("[CALLORA]\r\n"));
+        QVERIFY(!w.lineButtonsShown()); // no engine window
+    }
+
+    void singleLineEngine()
+    {
+        const QString dir = mk("single");
+        touch(dir + "/KALWENG.EXE");
+        frmMainScreen w;
+        BoxRecorder boxes;
+        QVERIFY(RunStartup(&w, options(dir)));
+        QCOMPARE(gMultiLineEngine, 0);
+    }
+
+    void failedStepShowsItsBoxAndGoesOn()
+    {
+        const QString dir = mk("fail");
+        // An ML.CFG whose conversion cannot put the old file aside (ML.BAK is
+        // a folder that cannot be removed) ends the sequence at that step.
+        touch(dir + "/ML.CFG", "A=1\r\n");
+        QVERIFY(QDir().mkpath(dir + "/ML.BAK/inside"));
+        touch(dir + "/CONFIG.VOI", "1,2,3\r\n4,5,1,1\r\n");
+        BoxRecorder boxes;
+        frmMainScreen w;
+        gVoiceConfig = VoiceConfig();
+        QVERIFY(RunStartup(&w, options(dir)));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, QString("Other Error"));
+        QCOMPARE(boxes.last().text, dir + "/ML.CFG");
+        QCOMPARE(gVoiceConfig.item(1), QString()); // later steps did not run
+    }
+
+    void runningEngineUncoversLineButtons()
+    {
+        const QString dir = mk("engine");
+        EngineStandIn engine(dir);
+        QVERIFY(engine.install());
+        QVERIFY(engine.start() > 0);
+        frmMainScreen w;
+        BoxRecorder boxes;
+        QVERIFY(RunStartup(&w, options(dir)));
+        QCOMPARE(boxes.count(), 0);
+        QVERIFY(w.lineButtonsShown());
+        QCOMPARE(w.height(), frmMainScreen::kWithLinesHeight);
+    }
+
+    void secondCopyRefused()
+    {
+        const QString dir = mk("copy");
+        QDBusConnection first = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "first");
+        QVERIFY(first.registerService("org.callora.KALW"));
+        BoxRecorder boxes;
+        frmMainScreen w;
+        StartupOptions o = options(dir);
+        o.checkSingleCopy = true;
+        QVERIFY(!RunStartup(&w, o));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, QString("Callora Is Already Running"));
+        QCOMPARE(boxes.last().text, QString("Cannot run more than one copy of Callora."));
+        QCOMPARE(boxes.last().buttons, plat::MsgButtons::Ok);
+        // The first copy keeps its name.
+        QVERIFY(first.interface()->isServiceRegistered("org.callora.KALW"));
+        QDBusConnection::disconnectFromBus("first");
+    }
+
+    void fileNameRule_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QString>("message"); // empty: passes
+        QTest::newRow("blank") << "my msg" << int(NameRule::Plain)
+                               << "Invalid character, \"   \", in filename.";
+        QTest::newRow("period") << "A.B" << int(NameRule::Plain)
+                                << "Invalid character, \" . \", in filename.";
+        QTest::newRow("slash") << "A/B" << int(NameRule::Plain)
+                               << "Invalid character, \" / \", in filename.";
+        QTest::newRow("first of two")
+            << "A+B*" << int(NameRule::Plain) << "Invalid character, \" + \", in filename.";
+        QTest::newRow("comma passes plain") << "A,B" << int(NameRule::Plain) << "";
+        QTest::newRow("comma refused in csv names")
+            << "A,B" << int(NameRule::NoComma) << "Invalid character, \" , \", in filename.";
+        QTest::newRow("key box comma")
+            << "A,B" << int(NameRule::KeyBox) << "Invalid character,  ',' , in filename.";
+        QTest::newRow("key box wording")
+            << "A?" << int(NameRule::KeyBox) << "Invalid character,  '?' , in filename.";
+        QTest::newRow("empty passes") << "" << int(NameRule::KeyBox) << "";
+        QTest::newRow("plain name") << "SALES" << int(NameRule::Plain) << "";
+    }
+    void fileNameRule()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, rule);
+        QFETCH(QString, message);
+        QWidget window;
+        auto *box = new QLineEdit(&window);
+        auto *other = new QLineEdit(&window);
+        InstallFileNameRule(box, NameRule(rule));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        BoxRecorder boxes;
+        box->setFocus();
+        QTest::keyClicks(box, text);
+        other->setFocus();
+        // The check runs once the focus has moved.
+        QTRY_COMPARE(box->text(), text.toUpper());
+        QTest::qWait(20);
+        if (message.isEmpty()) {
+            QCOMPARE(boxes.count(), 0);
+        } else {
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(boxes.last().title, QString("Bad Filename"));
+            QCOMPARE(boxes.last().text, message);
+            QVERIFY(box->hasFocus());
+            QCOMPARE(box->text(), text.toUpper());
+        }
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

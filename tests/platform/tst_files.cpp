@@ -1,0 +1,106 @@
+#include "platform/files.h"
+#include "platform/process.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestFiles : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    void touch(const QString &name)
+    {
+        QFile f(m_dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (const char *n : {"b.dat", "A.DAT", "c.Msg", "NOEXT", ".hidden.dat", "FAX.001",
+                              "FAX.002", "FAX.010", "FAXX.001"})
+            touch(n);
+        QVERIFY(QDir(m_dir.path()).mkdir("SALES"));
+        QVERIFY(QDir(m_dir.path()).mkdir("sub.dir"));
+    }
+
+    void wildcards_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("withDirs");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("*.DAT any case, sorted, hidden included")
+            << "*.DAT" << false << QStringList {".hidden.dat", "A.DAT", "b.dat"};
+        QTest::newRow("question mark") << "FAX.00?" << false << QStringList {"FAX.001", "FAX.002"};
+        QTest::newRow("NAME.0*") << "FAX.0*" << false
+                                 << QStringList {"FAX.001", "FAX.002", "FAX.010"};
+        QTest::newRow("*. names without period") << "*." << false << QStringList {"NOEXT"};
+        QTest::newRow("folders when asked") << "*." << true << QStringList {"NOEXT", "SALES"};
+        QTest::newRow("exact name, other case") << "sales" << true << QStringList {"SALES"};
+        QTest::newRow("no match") << "*.XYZ" << false << QStringList {};
+    }
+    void wildcards()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(bool, withDirs);
+        QFETCH(QStringList, names);
+        QStringList got;
+        for (const plat::DirEntry &e : plat::listDir(m_dir.path(), pattern, withDirs))
+            got << e.name;
+        QCOMPARE(got, names);
+    }
+
+    void attributes()
+    {
+        const auto entries = plat::listDir(m_dir.path(), "SALES", true);
+        QCOMPARE(entries.size(), 1);
+        QVERIFY(entries[0].isDir);
+        QVERIFY(!entries[0].readOnly);
+        QVERIFY(plat::listDir(m_dir.path(), ".hidden.dat")[0].hidden);
+        QCOMPARE(plat::dirFolders(m_dir.path(), "*"), (QStringList {"SALES", "sub.dir"}));
+        QVERIFY(plat::fileExistsNoCase(m_dir.path(), "a.dat"));
+        QCOMPARE(plat::findNoCase(m_dir.path(), "c.msg"), QString("c.Msg"));
+        QVERIFY(!plat::fileExistsNoCase(m_dir.path(), "SALES")); // a folder is no file
+    }
+
+    void missingFolderYieldsNothing()
+    {
+        QVERIFY(plat::listDir(m_dir.filePath("nope"), "*").isEmpty());
+        QVERIFY(plat::listDir(QString(), "*").isEmpty());
+    }
+
+    void join()
+    {
+        QCOMPARE(plat::joinPath("/a/b", "C.DAT"), QString("/a/b/C.DAT"));
+        QCOMPARE(plat::joinPath("/", "C.DAT"), QString("/C.DAT"));
+    }
+
+    void winExecResults()
+    {
+        QCOMPARE(plat::winExec(m_dir.filePath("missing.exe")), int(plat::ExecFileNotFound));
+        QCOMPARE(plat::winExec(m_dir.filePath("nodir/missing.exe")), int(plat::ExecPathNotFound));
+        // A file that may not be run.
+        QCOMPARE(plat::winExec(m_dir.filePath("A.DAT")), int(plat::ExecAccessDenied));
+        // A real program starts; arguments are passed as they are, no shell.
+        QFile script(m_dir.filePath("echo.sh"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/out.txt\"\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+        const plat::StartResult r = plat::startProgram(script.fileName(), {"a b; $(x)"});
+        QVERIFY(r.code > 31);
+        QVERIFY(r.pid > 0);
+        QTRY_VERIFY(QFile::exists(m_dir.filePath("out.txt")));
+        const auto written = [this] {
+            QFile out(m_dir.filePath("out.txt"));
+            return out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
+        };
+        QTRY_COMPARE(written(), QByteArray("a b; $(x)"));
+        QTRY_VERIFY(!plat::processAlive(r.pid));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFiles)
+#include "tst_files.moc"
