@@ -337,6 +337,9 @@ void ImageCodec::initialize()
         // fixed threshold they are mapped and given back when freed, instead
         // of each thread's heap keeping its largest picture for good.
         mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+        // Smaller blocks (file bytes, reduced photos) are reused across
+        // decodes rather than handed back and faulted in again each time.
+        mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
         // Debian's own font map names Ghostscript fonts it no longer ships;
         // ours, beside the program, names the URW files instead.
         const QString mine = QDir(plat::programFolder()).filePath(QStringLiteral("magick"));
