@@ -105,6 +105,12 @@ int DdeLink::setLinkMode(LinkMode mode)
     if (m_open)
         return DdeOk; // topic and item have not changed, or it would be closed
     closeQuietly();
+    // Watchers of ended conversations go now, unless one of them is still
+    // delivering the owner change that ended its conversation.
+    if (!m_inOwnerChange) {
+        qDeleteAll(m_retiredWatchers);
+        m_retiredWatchers.clear();
+    }
 
     QString app, topic;
     if (!splitTopic(&app, &topic) || m_item.isEmpty() || !m_bus.isConnected())
@@ -148,6 +154,7 @@ int DdeLink::setLinkMode(LinkMode mode)
     m_mode = LinkMode::Automatic;
     m_open = true;
     m_ended = false;
+    ++m_conversation;
     return DdeOk;
 }
 
@@ -165,7 +172,16 @@ int DdeLink::callError(const QDBusMessage &reply)
             m_open = false;
             m_ended = true;
             disconnectSignals();
-            QMetaObject::invokeMethod(this, &DdeLink::linkClose, Qt::QueuedConnection);
+            // Raised from the event loop, and only for this conversation: a
+            // link opened again in between has not been closed.
+            const quint64 conversation = m_conversation;
+            QMetaObject::invokeMethod(
+                this,
+                [this, conversation] {
+                    if (conversation == m_conversation)
+                        emit linkClose();
+                },
+                Qt::QueuedConnection);
         }
         return DdeNoAppResponded;
     case QDBusError::NoReply:
@@ -239,8 +255,14 @@ void DdeLink::onTerminated()
 
 void DdeLink::onOwnerChanged(const QString &, const QString &, const QString &newOwner)
 {
-    if (m_open && newOwner != m_owner)
+    if (m_open && newOwner != m_owner) {
+        // The link-close handler may yield or link again: the watcher that
+        // is delivering this must outlive it.
+        const bool outer = m_inOwnerChange;
+        m_inOwnerChange = true;
         endedByServer();
+        m_inOwnerChange = outer;
+    }
 }
 
 void DdeLink::endedByServer()
@@ -271,7 +293,8 @@ void DdeLink::disconnectSignals()
     }
     if (m_watcher) {
         m_watcher->disconnect(this);
-        m_watcher->deleteLater();
+        m_watcher->setWatchedServices({});
+        m_retiredWatchers.append(m_watcher);
         m_watcher = nullptr;
     }
     m_owner.clear();

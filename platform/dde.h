@@ -108,6 +108,12 @@ private:
     QString m_owner; // unique bus name the conversation was opened with
     QDBusServiceWatcher *m_watcher = nullptr;
     bool m_delivering = false;
+    quint64 m_conversation = 0; // counts the conversations opened
+    // Watchers of ended conversations, deleted at the next set-up (never
+    // from inside their own signal, as a deferred delete run by a yield
+    // would do).
+    QList<QDBusServiceWatcher *> m_retiredWatchers;
+    bool m_inOwnerChange = false;
     int m_timeoutMs = 3000;
 };
 

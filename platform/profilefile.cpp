@@ -131,6 +131,17 @@ QString getProfileString(const QString &section, const QString &key, const QStri
 bool writeProfileString(const QString &section, const QString &key,
                         const std::optional<QString> &value, const QString &path)
 {
+    // A line break would put a line of its own into the file (a key or a
+    // section the caller never wrote), an "=" in the key another key, and a
+    // "]" in the section another section: refused, the file left as it is.
+    const auto breaksLine = [](const QString &s) {
+        return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
+    };
+    if (section.isEmpty() || breaksLine(section) || section.contains(QLatin1Char(']'))
+        || key.trimmed().isEmpty() || breaksLine(key) || key.contains(QLatin1Char('='))
+        || (value && breaksLine(*value)))
+        return false;
+
     QByteArray data;
     bool existed = false;
     {

@@ -15,7 +15,9 @@ QString getProfileString(const QString &section, const QString &key, const QStri
                          const QString &path);
 
 // Sets key=value in section; std::nullopt removes the key. Returns false when
-// the file could not be written (it is then left as it was).
+// the file could not be written, or when a line break in the section, key or
+// value, an "=" in the key or a "]" in the section would add lines or keys of
+// their own (the file is then left as it was).
 bool writeProfileString(const QString &section, const QString &key,
                         const std::optional<QString> &value, const QString &path);
 

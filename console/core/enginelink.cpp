@@ -226,8 +226,11 @@ void StartEngineLink()
         gEngineStartResult = 40;
     } else {
         if (!started) {
-            const QString program
-                = programPath(gMultiLineEngine == 1 ? kMultiLineEngine : kSingleLineEngine);
+            // The engine was chosen by its name in any case; start the file
+            // as it is named on disk.
+            const QString name = gMultiLineEngine == 1 ? kMultiLineEngine : kSingleLineEngine;
+            const QString onDisk = plat::findNoCase(gProgramDir, name);
+            const QString program = programPath(onDisk.isEmpty() ? name : onDisk);
             const plat::StartResult r = plat::startProgram(program);
             gEngineStartResult = r.code;
             if (r.code > 31) {

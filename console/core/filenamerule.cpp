@@ -35,7 +35,9 @@ private:
 std::optional<QChar> FirstBadFileNameChar(const QString &text, NameRule rule)
 {
     for (QChar c : text) {
-        if (kRefused.contains(c))
+        // A pasted line break or tab would split the line of the comma- or
+        // line-separated file the name is written into.
+        if (kRefused.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7f)
             return c;
         if (rule != NameRule::Plain && c == QLatin1Char(','))
             return c;

@@ -7,7 +7,7 @@
 class QLineEdit;
 
 enum class NameRule {
-    Plain, // blank . " [ ] = < > * ? / | \ : ; +
+    Plain, // blank . " [ ] = < > * ? / | \ : ; + and control characters
     NoComma, // the same and the comma, for names written into comma-separated files
     KeyBox, // the node editor's key boxes: the comma too, and its own wording
 };

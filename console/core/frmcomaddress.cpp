@@ -1,7 +1,6 @@
 #include "frmcomaddress.h"
 
 #include "configfiles.h"
-#include "linehardware.h"
 #include "setupwidgets.h"
 
 #include "platform/messagebox.h"
@@ -16,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 QString comKey(int port)
 {
@@ -29,12 +30,25 @@ QString frmComAddress::shownAddress(int port, const QString &stored)
         static const char *const kDefaults[] = {"", "3F8", "2F8", "3E8", "2E8"};
         return QLatin1String(port >= 1 && port <= 4 ? kDefaults[port] : "2E8");
     }
-    return QString::number(quint32(leadingNumber(stored)), 16).toUpper();
+    // The whole stored number, not the line files' short reading: an
+    // address left alone in its box must be saved back as it was.
+    const QString t = stored.trimmed();
+    qsizetype p = t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')) ? 1 : 0;
+    quint64 v = 0;
+    for (; p < t.size() && t[p] >= QLatin1Char('0') && t[p] <= QLatin1Char('9'); ++p) {
+        if (v > (std::numeric_limits<quint64>::max() - 9) / 10)
+            break;
+        v = v * 10 + (t[p].unicode() - '0');
+    }
+    // A negative address shows as its 32-bit pattern, as it always has.
+    if (t.startsWith(QLatin1Char('-')) && v != 0)
+        v = quint32(-qint64(qMin<quint64>(v, 0x80000000u)));
+    return QString::number(v, 16).toUpper();
 }
 
 QString frmComAddress::storedAddress(const QString &box)
 {
-    qint64 v = 0;
+    quint64 v = 0;
     for (QChar c : box.trimmed()) {
         const char16_t u = c.unicode();
         int digit = -1;
@@ -44,7 +58,7 @@ QString frmComAddress::storedAddress(const QString &box)
             digit = u - 'A' + 10;
         else if (u >= 'a' && u <= 'f')
             digit = u - 'a' + 10;
-        if (digit < 0 || v > 0xFFFFFFF)
+        if (digit < 0 || v > std::numeric_limits<quint64>::max() >> 4)
             break;
         v = v * 16 + digit;
     }
@@ -71,18 +85,11 @@ frmComAddress::frmComAddress(QWidget *parent) : QDialog(parent)
     }
     top->addWidget(frame);
 
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Panel3D1"));
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Raised);
-    auto *buttons = new QVBoxLayout(panel);
-    cmdCancel = makePictureButton(panel, QStringLiteral("cmdCancel"), QStyle::SP_DialogCancelButton,
-                                  QStringLiteral("Cancel"));
-    cmdSave = makePictureButton(panel, QStringLiteral("cmdSave"), QStyle::SP_DialogSaveButton,
-                                QStringLiteral("Save"));
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdSave);
-    buttons->addStretch(1);
+    const ButtonPanel buttons = makeButtonPanel(this, true);
+    auto *panel = buttons.panel;
+    cmdCancel = buttons.cancel;
+    cmdSave = buttons.save;
+    buttons.layout->addStretch(1);
     top->addWidget(panel);
 
     connect(cmdCancel, &QToolButton::clicked, this, &QDialog::reject);

@@ -86,21 +86,12 @@ frmFourLine::frmFourLine(QWidget *parent) : QDialog(parent)
         grid->addWidget(frame, (n - 1) / 4, (n - 1) % 4);
     }
 
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Panel3D1"));
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Raised);
-    auto *buttons = new QVBoxLayout(panel);
-    Command3D1 = makePictureButton(panel, QStringLiteral("Command3D1"), QStyle::SP_ComputerIcon,
-                                   QStringLiteral("COM Addresses"));
-    cmdCancel = makePictureButton(panel, QStringLiteral("cmdCancel"), QStyle::SP_DialogCancelButton,
-                                  QStringLiteral("Cancel"));
-    cmdSave = makePictureButton(panel, QStringLiteral("cmdSave"), QStyle::SP_DialogSaveButton,
-                                QStringLiteral("Save"));
-    buttons->addWidget(Command3D1);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdSave);
-    buttons->addStretch(1);
+    const ButtonPanel buttons = makeButtonPanel(this, true, true);
+    auto *panel = buttons.panel;
+    Command3D1 = buttons.comAddresses;
+    cmdCancel = buttons.cancel;
+    cmdSave = buttons.save;
+    buttons.layout->addStretch(1);
     top->addWidget(panel);
 
     connect(Command3D1, &QToolButton::clicked, this, &frmFourLine::Command3D1_Click);

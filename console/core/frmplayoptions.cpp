@@ -38,7 +38,9 @@ frmPlayOptions::frmPlayOptions(QWidget *parent) : QDialog(parent)
               g->addWidget(box, gridRow, 1);
               g->addWidget(spin, gridRow, 2);
           };
-    for (int i = 0; i < 3; ++i) {
+    // Made in the order shown, Phone Line, Local Phone, External Speakers,
+    // so that the Tab key goes down the frame.
+    for (int i : {0, 2, 1}) {
         lblVolume[i] = makeVolumeBox(volume, QStringLiteral("lblVolume%1").arg(i));
         spnVolume[i]
             = makeSpin(volume, QStringLiteral("spnVolume%1").arg(i), lblVolume[i], SpinVolume);
@@ -66,17 +68,10 @@ frmPlayOptions::frmPlayOptions(QWidget *parent) : QDialog(parent)
     v->addStretch(1);
     row->addWidget(device, 0, Qt::AlignTop);
 
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Panel3D1"));
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Raised);
-    auto *buttons = new QHBoxLayout(panel);
-    cmdCancel = makePictureButton(panel, QStringLiteral("cmdCancel"), QStyle::SP_DialogCancelButton,
-                                  QStringLiteral("Cancel"));
-    cmdSave = makePictureButton(panel, QStringLiteral("cmdSave"), QStyle::SP_DialogSaveButton,
-                                QStringLiteral("Save"));
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdSave);
+    const ButtonPanel buttons = makeButtonPanel(this, false);
+    auto *panel = buttons.panel;
+    cmdCancel = buttons.cancel;
+    cmdSave = buttons.save;
     top->addWidget(panel, 0, Qt::AlignRight);
 
     connect(cmdCancel, &QToolButton::clicked, this, &QDialog::reject);

@@ -78,18 +78,11 @@ frmRecordOptions::frmRecordOptions(QWidget *parent) : QDialog(parent)
     b->addWidget(new QLabel(QStringLiteral("Secs"), bottom));
     left->addWidget(bottom);
 
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Panel3D1"));
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Raised);
-    auto *buttons = new QVBoxLayout(panel);
-    cmdCancel = makePictureButton(panel, QStringLiteral("cmdCancel"), QStyle::SP_DialogCancelButton,
-                                  QStringLiteral("Cancel"));
-    cmdSave = makePictureButton(panel, QStringLiteral("cmdSave"), QStyle::SP_DialogSaveButton,
-                                QStringLiteral("Save"));
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdSave);
-    buttons->addStretch(1);
+    const ButtonPanel buttons = makeButtonPanel(this, true);
+    auto *panel = buttons.panel;
+    cmdCancel = buttons.cancel;
+    cmdSave = buttons.save;
+    buttons.layout->addStretch(1);
     top->addWidget(panel);
 
     connect(cmdCancel, &QToolButton::clicked, this, &QDialog::reject);

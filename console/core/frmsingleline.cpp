@@ -32,20 +32,11 @@ frmSingleLine::frmSingleLine(QWidget *parent) : QDialog(parent)
     g->addWidget(cmbLine1Irq, 1, 1);
     top->addWidget(frame);
 
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Panel3D1"));
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Raised);
-    auto *buttons = new QHBoxLayout(panel);
-    Command3D1 = makePictureButton(panel, QStringLiteral("Command3D1"), QStyle::SP_ComputerIcon,
-                                   QStringLiteral("COM Addresses"));
-    cmdCancel = makePictureButton(panel, QStringLiteral("cmdCancel"), QStyle::SP_DialogCancelButton,
-                                  QStringLiteral("Cancel"));
-    cmdSave = makePictureButton(panel, QStringLiteral("cmdSave"), QStyle::SP_DialogSaveButton,
-                                QStringLiteral("Save"));
-    buttons->addWidget(Command3D1);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdSave);
+    const ButtonPanel buttons = makeButtonPanel(this, false, true);
+    auto *panel = buttons.panel;
+    Command3D1 = buttons.comAddresses;
+    cmdCancel = buttons.cancel;
+    cmdSave = buttons.save;
     top->addWidget(panel);
 
     connect(Command3D1, &QToolButton::clicked, this, [this] { OpenComAddresses(this); });

@@ -14,7 +14,11 @@ QHash<QString, WindowOpener> &registry()
 
 void RegisterWindowOpener(const QString &windowName, WindowOpener opener)
 {
-    registry().insert(windowName, std::move(opener));
+    // An empty opener takes the name back off the registry.
+    if (!opener)
+        registry().remove(windowName);
+    else
+        registry().insert(windowName, std::move(opener));
 }
 
 bool HasWindowOpener(const QString &windowName)
@@ -38,4 +42,29 @@ void ShowNotAvailable(const QString &caption, QWidget *parent)
     plat::messageBox(
         parent, caption + QStringLiteral(" is not available yet in this version of the console."),
         kNotAvailableTitle, plat::MsgIcon::Information);
+}
+
+namespace {
+QHash<QString, WindowLoader> &loaders()
+{
+    static QHash<QString, WindowLoader> r;
+    return r;
+}
+} // namespace
+
+void RegisterWindowLoader(const QString &windowName, WindowLoader loader)
+{
+    if (!loader)
+        loaders().remove(windowName);
+    else
+        loaders().insert(windowName, std::move(loader));
+}
+
+bool LoadWindowHidden(const QString &windowName, QWidget *parent)
+{
+    const auto it = loaders().constFind(windowName);
+    if (it == loaders().constEnd())
+        return false;
+    (*it)(parent);
+    return true;
 }

@@ -11,6 +11,7 @@ class QWidget;
 // Opens the window (normally modally) and returns when it is closed.
 using WindowOpener = std::function<void(QWidget *parent)>;
 
+// An empty opener removes the name again.
 void RegisterWindowOpener(const QString &windowName, WindowOpener opener);
 bool HasWindowOpener(const QString &windowName);
 // Runs the registered opener, or shows the placeholder box. Returns true
@@ -20,3 +21,12 @@ bool OpenWindow(const QString &windowName, QWidget *parent, const QString &capti
 inline const QString kNotAvailableTitle = QStringLiteral("Not Available Yet");
 // "<caption> is not available yet in this version of the console."
 void ShowNotAvailable(const QString &caption, QWidget *parent);
+
+// A window that must be loaded without being shown (the Play/Record window,
+// whose hidden text box carries the engine link): its library registers how
+// to load it. An empty loader removes the name again.
+using WindowLoader = std::function<void(QWidget *parent)>;
+void RegisterWindowLoader(const QString &windowName, WindowLoader loader);
+// Loads the window hidden. False when nobody has registered it: nothing is
+// shown then, as there is nothing the user could do.
+bool LoadWindowHidden(const QString &windowName, QWidget *parent);

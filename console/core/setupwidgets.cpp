@@ -1,8 +1,10 @@
 #include "setupwidgets.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDialog>
+#include <QFrame>
 #include <QLayout>
 #include <QToolButton>
 
@@ -67,4 +69,28 @@ int chosenNumber(const QComboBox *list)
 void chooseNumber(QComboBox *list, int value)
 {
     list->setCurrentIndex(list->findText(QString::number(value)));
+}
+
+ButtonPanel makeButtonPanel(QWidget *parent, bool vertical, bool withComAddresses)
+{
+    ButtonPanel p;
+    p.panel = new QFrame(parent);
+    p.panel->setObjectName(QStringLiteral("Panel3D1"));
+    p.panel->setFrameShape(QFrame::Panel);
+    p.panel->setFrameShadow(QFrame::Raised);
+    p.layout = vertical ? static_cast<QBoxLayout *>(new QVBoxLayout(p.panel))
+                        : static_cast<QBoxLayout *>(new QHBoxLayout(p.panel));
+    if (withComAddresses) {
+        p.comAddresses
+            = makePictureButton(p.panel, QStringLiteral("Command3D1"), QStyle::SP_ComputerIcon,
+                                QStringLiteral("COM Addresses"));
+        p.layout->addWidget(p.comAddresses);
+    }
+    p.cancel = makePictureButton(p.panel, QStringLiteral("cmdCancel"),
+                                 QStyle::SP_DialogCancelButton, QStringLiteral("Cancel"));
+    p.save = makePictureButton(p.panel, QStringLiteral("cmdSave"), QStyle::SP_DialogSaveButton,
+                               QStringLiteral("Save"));
+    p.layout->addWidget(p.cancel);
+    p.layout->addWidget(p.save);
+    return p;
 }

@@ -4,8 +4,10 @@
 #include <QString>
 #include <QStyle>
 
+class QBoxLayout;
 class QComboBox;
 class QDialog;
+class QFrame;
 class QToolButton;
 class QWidget;
 
@@ -15,6 +17,19 @@ void setUpSetupDialog(QDialog *dialog, const QString &name, const QString &capti
 // A picture button without a caption; role is its accessible name and tip.
 QToolButton *makePictureButton(QWidget *parent, const QString &name, QStyle::StandardPixmap picture,
                                const QString &role);
+
+// The raised panel "Panel3D1" holding a dialog's picture buttons: the COM
+// addresses button "Command3D1" (when asked for), Cancel and Save, in that
+// order, laid out vertically or in a row.
+struct ButtonPanel
+{
+    QFrame *panel = nullptr;
+    QBoxLayout *layout = nullptr;
+    QToolButton *comAddresses = nullptr;
+    QToolButton *cancel = nullptr;
+    QToolButton *save = nullptr;
+};
+ButtonPanel makeButtonPanel(QWidget *parent, bool vertical, bool withComAddresses = false);
 
 // Drop-down lists of the COM ports "1" to "8" and the IRQs "2" to "15".
 QComboBox *makeComList(QWidget *parent, const QString &name);

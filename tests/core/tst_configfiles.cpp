@@ -27,6 +27,17 @@ private slots:
         QCOMPARE(pf.read("MBXVCTRS.CFG"), QByteArray("[CALLORA]\r\nSALES=PLAY MESSAGE\r\n"));
     }
 
+    // A pasted line break must not smuggle a key of its own (here caller-ID
+    // routing switched on) into a file the engine reads.
+    void lineBreakInValueNotStored()
+    {
+        ProgramFolder pf;
+        pf.write("ML.CFG", "[CALLORA]\r\nMULTILINGUAL=LANG\r\n");
+        QVERIFY(!WriteConfigValue("MULTILINGUAL", "MENU\r\nCID=CID", kMlCfg));
+        QCOMPARE(pf.read("ML.CFG"), QByteArray("[CALLORA]\r\nMULTILINGUAL=LANG\r\n"));
+        QCOMPARE(ReadConfigValue("CID", kMlCfg), QString());
+    }
+
     void headerlessFileReadsEmpty()
     {
         ProgramFolder pf;

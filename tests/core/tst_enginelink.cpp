@@ -257,6 +257,20 @@ private slots:
         QCOMPARE(listLines(conv().list1()).mid(3), (QStringList {"1S 101", "0R 15A"}));
     }
 
+    // The start-up chose the engine by its name in any case, so the file
+    // found is the one started.
+    void engineNamedInLowerCase()
+    {
+        installEngine("kalmweng.exe");
+        gMultiLineEngine = 1;
+        BoxRecorder boxes;
+        StartEngineLink();
+        QCOMPARE(boxes.count(), 0);
+        QVERIFY(gEngineStartResult > 31);
+        QCOMPARE(gEngineLinkOpen, 1);
+        QCOMPARE(engineStarts(), 1);
+    }
+
     void replyAfterPokeIsOwnText()
     {
         installEngine();

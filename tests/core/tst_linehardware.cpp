@@ -424,6 +424,12 @@ private slots:
                                       << "0";
         QTest::newRow("upper case") << 8 << "4095"
                                     << "FFF";
+        QTest::newRow("seven digits") << 1 << "16777216"
+                                      << "1000000";
+        QTest::newRow("32 bits") << 1 << "4294967295"
+                                 << "FFFFFFFF";
+        QTest::newRow("negative") << 1 << "-1"
+                                  << "FFFFFFFF";
     }
     void addressShown()
     {
@@ -455,6 +461,21 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, stored);
         QCOMPARE(frmComAddress::storedAddress(box), stored);
+    }
+
+    // A stored address the user leaves alone is saved back unchanged,
+    // however large.
+    void addressRoundTrips_data()
+    {
+        QTest::addColumn<QString>("stored");
+        for (const char *v : {"0", "744", "1016", "65536", "1000001", "16777216", "123456789",
+                              "4294967295", "99999999999"})
+            QTest::newRow(v) << QString::fromLatin1(v);
+    }
+    void addressRoundTrips()
+    {
+        QFETCH(QString, stored);
+        QCOMPARE(frmComAddress::storedAddress(frmComAddress::shownAddress(1, stored)), stored);
     }
 
     void comAddressWindowFromHardwareWindows_data()

@@ -402,6 +402,23 @@ private slots:
         QCOMPARE(down, 2);
     }
 
+    void tabGoesDownTheBoxesAsShown()
+    {
+        ProgramFolder folder;
+        folder.write("CONFIG.VOI", kConfig);
+        frmPlayOptions w;
+        focus(box(w, "lblVolume0"));
+        QStringList visited {QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 12 && visited.size() < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (auto *b = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+                visited << b->objectName();
+        }
+        // Phone Line, Local Phone, External Speakers, Modem Speaker.
+        QCOMPARE(visited,
+                 (QStringList {"lblVolume0", "lblVolume2", "lblVolume1", "lblModemSpkVolume"}));
+    }
+
     void recordOptionsShowsMemoryNotFile()
     {
         ProgramFolder folder;

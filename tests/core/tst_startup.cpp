@@ -4,6 +4,7 @@
 #include "console/core/globals.h"
 #include "console/core/startup.h"
 #include "platform/windowbus.h"
+#include "standins.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -194,6 +195,20 @@ private slots:
         QCOMPARE(gVoiceConfig.item(1), QString()); // later steps did not run
     }
 
+    void runningEngineUncoversLineButtons()
+    {
+        const QString dir = mk("engine");
+        EngineStandIn engine(dir);
+        QVERIFY(engine.install());
+        QVERIFY(engine.start() > 0);
+        frmMainScreen w;
+        BoxRecorder boxes;
+        QVERIFY(RunStartup(&w, options(dir)));
+        QCOMPARE(boxes.count(), 0);
+        QVERIFY(w.lineButtonsShown());
+        QCOMPARE(w.height(), frmMainScreen::kWithLinesHeight);
+    }
+
     void secondCopyRefused()
     {
         const QString dir = mk("copy");
@@ -263,6 +278,34 @@ private slots:
             QVERIFY(box->hasFocus());
             QCOMPARE(box->text(), text.toUpper());
         }
+    }
+
+    // A box takes line breaks and tabs by paste; written into CONFIG.VOI or
+    // a node file such a name would split its line.
+    void pastedControlCharactersRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QChar>("found");
+        QTest::newRow("line feed") << "ab\ncd" << QChar('\n');
+        QTest::newRow("carriage return") << "AB\r\nCD" << QChar('\r');
+        QTest::newRow("tab") << "A\tB" << QChar('\t');
+    }
+    void pastedControlCharactersRefused()
+    {
+        QFETCH(QString, text);
+        QFETCH(QChar, found);
+        QWidget window;
+        auto *box = new QLineEdit(&window);
+        box->setText(text);
+        QCOMPARE(box->text(), text); // the box really holds it
+        BoxRecorder boxes;
+        QVERIFY(!CheckFileNameBox(box, NameRule::Plain));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, QString("Bad Filename"));
+        QCOMPARE(boxes.last().text,
+                 QString("Invalid character, \" ") + found + QString(" \", in filename."));
+        QCOMPARE(FirstBadFileNameChar(text, NameRule::KeyBox), std::optional<QChar>(found));
+        QVERIFY(!CheckFileName(text, NameRule::NoComma, &window));
     }
 };
 

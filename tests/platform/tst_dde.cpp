@@ -281,6 +281,63 @@ private slots:
         }
     }
 
+    // The link-close handler may yield and link again on a new server while
+    // the old server's going is still being delivered.
+    void linkCloseHandlerYieldsAndRelinks()
+    {
+        auto first = std::make_unique<TestServer>(QStringLiteral("TAPP"), QStringLiteral("TOPIC"));
+        QVERIFY(first->start());
+        QLineEdit box;
+        DdeLink link(&box);
+        std::unique_ptr<TestServer> second;
+        int closes = 0;
+        int relinked = -1;
+        connect(&link, &DdeLink::linkClose, this, [&] {
+            ++closes;
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (closes == 1) {
+                second
+                    = std::make_unique<TestServer>(QStringLiteral("TAPP"), QStringLiteral("TOPIC"));
+                QVERIFY(second->start());
+                relinked = link.setLinkMode(LinkMode::Automatic);
+            }
+        });
+        openLink(link);
+        first->run([](DdeServer *s) { s->stop(); });
+        QTRY_COMPARE(closes, 1);
+        QCOMPARE(relinked, 0);
+        QVERIFY(link.isOpen());
+        QTest::qWait(100);
+        QCOMPARE(closes, 1);
+        QCOMPARE(link.linkPoke(), 0);
+        // The new conversation ends in its turn.
+        second->run([](DdeServer *s) { s->stop(); });
+        QTRY_COMPARE(closes, 2);
+    }
+
+    // A poke that found the server gone raises the link-close event later;
+    // when the link has been opened again by then, that event is not raised
+    // for the new conversation.
+    void staleLinkCloseNotRaised()
+    {
+        auto first = std::make_unique<TestServer>(QStringLiteral("TAPP"), QStringLiteral("TOPIC"));
+        QVERIFY(first->start());
+        QLineEdit box;
+        DdeLink link(&box);
+        QSignalSpy closed(&link, &DdeLink::linkClose);
+        openLink(link);
+        first->run([](DdeServer *s) { s->stop(); });
+        QCOMPARE(link.linkPoke(), 282);
+        TestServer second(QStringLiteral("TAPP"), QStringLiteral("TOPIC"));
+        QVERIFY(second.start());
+        QCOMPARE(link.setLinkMode(LinkMode::Automatic), 0);
+        QTest::qWait(200);
+        QCOMPARE(closed.count(), 0);
+        QVERIFY(link.isOpen());
+        QCOMPARE(link.linkPoke(), 0);
+    }
+
     void pokeFindsServerGone()
     {
         // The server vanished and the link has not yet been told: the poke

@@ -125,6 +125,60 @@ private slots:
         QCOMPARE(get("w.cfg"), after);
     }
 
+    // What would add lines or keys of its own is refused and reported, and
+    // the file stays byte for byte.
+    void refusedWrite_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value"); // "<null>" removes
+        QTest::newRow("LF in value") << "CALLORA"
+                                     << "A"
+                                     << "2\n[X]";
+        QTest::newRow("CR LF in value") << "CALLORA"
+                                        << "A"
+                                        << "2\r\nB=3";
+        QTest::newRow("CR in value") << "CALLORA"
+                                     << "A"
+                                     << "2\rB=3";
+        QTest::newRow("line break in key") << "CALLORA"
+                                           << "A\nB"
+                                           << "2";
+        QTest::newRow("= in key") << "CALLORA"
+                                  << "B=C"
+                                  << "2";
+        QTest::newRow("empty key") << "CALLORA"
+                                   << ""
+                                   << "2";
+        QTest::newRow("blank key") << "CALLORA"
+                                   << "  "
+                                   << "2";
+        QTest::newRow("line break in section") << "CALLORA]\n[X"
+                                               << "A"
+                                               << "2";
+        QTest::newRow("] in section") << "A]B"
+                                      << "A"
+                                      << "2";
+        QTest::newRow("removing a key with a line break") << "CALLORA"
+                                                          << "A\r\nB"
+                                                          << "<null>";
+    }
+    void refusedWrite()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        const QByteArray before("[CALLORA]\r\nA=1\r\nB=2\r\n");
+        put("r.cfg", before);
+        const std::optional<QString> v
+            = value == "<null>" ? std::nullopt : std::optional<QString>(value);
+        QVERIFY(!plat::writeProfileString(section, key, v, path("r.cfg")));
+        QCOMPARE(get("r.cfg"), before);
+        QFile::remove(path("r.cfg"));
+        QVERIFY(!plat::writeProfileString(section, key, v, path("r.cfg")));
+        QVERIFY(!QFile::exists(path("r.cfg")));
+    }
+
     void failedWriteLeavesFile()
     {
         QTemporaryDir ro;

@@ -1,0 +1,40 @@
+// The fax viewer stand-in: shows the fax page named on its command line or
+// poked to VIEWER|form1 item Label1, and logs every hand-over (VIEWER_LOG,
+// default VIEWER.LOG beside the program). VIEWER_NO_DDE=1 leaves the DDE
+// topic unserved, as a viewer that is still starting.
+#include "viewerwindow.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDir>
+#include <QTimer>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(kViewerTitle);
+
+    QString logPath = qEnvironmentVariable("VIEWER_LOG");
+    if (logPath.isEmpty())
+        logPath
+            = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("VIEWER.LOG"));
+
+    ViewerWindow window(logPath);
+    if (!window.start(qEnvironmentVariable("VIEWER_NO_DDE") != QLatin1String("1")))
+        return 1;
+    // The console hands the text over as it stands; a shell-style split of
+    // a path with blanks is joined back.
+    const QStringList args = app.arguments().mid(1);
+    if (!args.isEmpty())
+        window.handOver(QStringLiteral("ARGS"), args.join(QLatin1Char(' ')));
+    window.showMaximized();
+
+    // Without its bus nobody can hand the viewer anything more: leave.
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, &app, [] {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QCoreApplication::quit();
+    });
+    watchdog.start(1000);
+    return app.exec();
+}
