@@ -13,6 +13,7 @@
 #include "console/core/setupwindows.h"
 #include "platform/dde.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -410,6 +411,31 @@ private slots:
         // No engine window: nothing is released, nothing is shown.
         QCOMPARE(boxes.count(), 0);
         QCOMPARE(EngineConversation::instance().list1()->count(), 0);
+    }
+
+    void exitWhenComDatCannotBeWritten()
+    {
+        QFile::remove(m_folder->file("COM.DAT"));
+        QVERIFY(QDir(m_folder->path()).mkdir("COM.DAT"));
+        BoxRecorder boxes;
+        showWindow();
+        button("cmdExit")->click();
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, QString("Play / Record"));
+        QCOMPARE(boxes.last().text, QString("The line could not be stored in COM.DAT."));
+        // The window has no other way out: it is left all the same.
+        QVERIFY(!w()->isVisible());
+    }
+
+    void registeredByName()
+    {
+        QVERIFY(HasWindowOpener("frmPlayRecord"));
+        QVERIFY(LoadWindowHidden("frmPlayRecord", nullptr));
+        QVERIFY(!w()->isVisible());
+        ModalDriver modal;
+        modal.then([&](QDialog &) { button("cmdExit")->click(); });
+        QVERIFY(OpenWindow("frmPlayRecord", nullptr));
+        QCOMPARE(modal.opened, QStringList {"frmPlayRecord"});
     }
 
     void escapeAndCloseDoNotLeave()
