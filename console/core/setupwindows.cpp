@@ -5,6 +5,7 @@
 #include "frmrecordoptions.h"
 #include "frmsingleline.h"
 #include "openers.h"
+#include "playrecord.h"
 
 #include "platform/messagebox.h"
 
@@ -22,4 +23,7 @@ void RegisterCoreSetupWindows()
     RegisterWindowOpener(QStringLiteral("frmSingleLine"), openModally<frmSingleLine>);
     RegisterWindowOpener(QStringLiteral("frmPlayOptions"), openModally<frmPlayOptions>);
     RegisterWindowOpener(QStringLiteral("frmRecordOptions"), openModally<frmRecordOptions>);
+    RegisterWindowOpener(QStringLiteral("frmPlayRecord"), ShowPlayRecord);
+    RegisterWindowLoader(QStringLiteral("frmPlayRecord"),
+                         [](QWidget *) { LoadPlayRecordHidden(); });
 }

@@ -1,0 +1,134 @@
+#pragma once
+// The browser's main window: the drive box and folder tree on the left, the
+// thumbnail list on the right, tool buttons, menus and the status line.
+#include "imagelist.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class DirectoryListBox;
+class DriveComboBox;
+class QAction;
+class QActionGroup;
+class QButtonGroup;
+class QFrame;
+class QHeaderView;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QStatusBar;
+class QToolButton;
+class TAboutBox;
+class TForm2;
+class TSysHotKey;
+class ThumbListView;
+
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Runs FormCreate: reads the settings and makes the saved folder current.
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Shows the window normal or maximised as the settings say.
+    void showAsStored();
+
+    // Controls (objectNames as named here).
+    QFrame *Panel2;
+    QToolButton *MoveButton, *CopyButton, *DeleteButton, *RenameButton, *PrintButton,
+        *PrintSetUpButton, *ViewButton, *ThumbSizeButton, *HelpButton, *StopButton, *ExitButton;
+    QFrame *Panel1;
+    DriveComboBox *DriveComboBox1;
+    QToolButton *BmpButton, *GifButton, *JpegButton, *IconButton, *PcxButton, *PngButton,
+        *TiffButton, *WmfButton;
+    QLabel *Label1;
+    QProgressBar *ProgressBar1;
+    QHeaderView *HeaderControl1;
+    DirectoryListBox *DirectoryListBox1;
+    ThumbListView *ListView1;
+    QStatusBar *StatusBar1;
+    QLabel *StatusPanel0;
+    QMenu *PopupMenu1;
+    ImageList ImageList1; // icon view
+    ImageList ImageList2; // report view
+    TSysHotKey *SysHotKey1;
+    TForm2 *Form2;
+    TAboutBox *AboutBox;
+
+    // Menus and items.
+    QMenu *File1, *ImageType1, *Image2, *View1, *Help1;
+    QAction *Move1, *Copy1, *Rename1, *Delete1, *SelectAll1, *Properties2, *PrintThumb1,
+        *PrintsetUp1, *Exit1;
+    QAction *BMP1, *Gif1, *Icon1, *Jpeg1, *Pcx1, *Png1, *Tiff1, *Wmf1;
+    QAction *Convert1, *Print2, *ThumbSize1, *ToClipboard1, *View2, *Acquire1, *SelectTwain1,
+        *ScreenCapture1;
+    QAction *List1, *Refresh1, *Sorted1;
+    QAction *About1, *Help2, *Search1, *UsingHelp1;
+    QAction *Move2, *Copy2, *Rename2, *Delete2, *Properties1, *Convert2, *LaunchApp1, *ToClipboard2,
+        *View3, *Explore1;
+
+    // The status line's text (panel 0).
+    QString statusText() const;
+
+    void FormActivate();
+    void disablewindow();
+    void enablewindow();
+    void UpdateListbox();
+    void SetListView();
+    void SetImageSize();
+    void SizeEnable();
+    static QStringList GetFiles(const QString &folder, const QString &extension);
+    static QString AddBackslash(const QString &path);
+
+    // Called after each message pump of a build with the number of items
+    // made so far (tests watch the pumps through it).
+    std::function<void(int)> onBuildPump;
+    // How many decoders a build uses (0: one per core).
+    int buildThreads = 0;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    bool event(QEvent *e) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void connectHandlers();
+    QToolButton *toolButton(const char *name, const QString &hint, const QIcon &icon);
+    QToolButton *typeButton(const char *name, const QString &caption, const QString &hint);
+    QAction *item(QMenu *menu, const char *name, const QString &caption, const QString &hint,
+                  const QKeySequence &shortcut = QKeySequence());
+    void FormClose();
+    void ShowHint(const QString &hint);
+    void setStatus(const QString &text);
+
+    // Image-type handlers.
+    void pickType(QAction *menuItem, QToolButton *button, const QString &ext);
+    void change();
+    void Icon1Click();
+
+    void List1Click();
+    void Sorted1Click();
+    void Refresh1Click();
+    void DirectoryListBox1Change();
+    void HeaderControl1SectionResize(int section, int oldSize, int newSize);
+    void HeaderControl1SectionClick(int section);
+    void ThumbSize1Click();
+    void SelectAll1Click();
+    void Help2Click();
+    void Search1Click();
+    void UsingHelp1Click();
+    void About1Click();
+    void Exit1Click();
+    void StopButtonClick();
+    void openHelp();
+    void later(const QString &caption);
+
+    bool m_maximised = false;
+    bool m_building = false;
+    bool m_closing = false;
+    bool m_locked = false;
+    bool m_thumbSizeBeforeLock = false;
+};

@@ -1,0 +1,180 @@
+#pragma once
+// Picture files for the browser's tests, made on the spot: two colours side
+// by side (red left, blue right) so a thumbnail can be checked by its
+// pixels, in each of the eight types.
+#include <Magick++.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <QtEndian>
+
+namespace fixtures {
+
+inline QImage twoColours(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(QColor(200, 30, 30));
+    QPainter p(&img);
+    p.fillRect(w / 2, 0, w - w / 2, h, QColor(30, 30, 200));
+    return img;
+}
+
+inline bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+class WordWriter
+{
+public:
+    void u16(int v)
+    {
+        const quint16 x = quint16(v);
+        bytes.append(char(x & 0xFF));
+        bytes.append(char(x >> 8));
+    }
+    void u32(quint32 v)
+    {
+        u16(int(v & 0xFFFF));
+        u16(int(v >> 16));
+    }
+    QByteArray bytes;
+};
+
+// A placeable metafile of 200 by 100 units at 72 per inch: a red
+// rectangle over the left half, a blue one over the right half and, when
+// text is given, that text in Arial on top.
+inline QByteArray metafile(const QByteArray &text = QByteArray())
+{
+    QList<QByteArray> records;
+    int maxRecord = 0;
+    auto record = [&](int function, const QList<int> &params, const QByteArray &raw = {}) {
+        WordWriter w;
+        const int words = 3 + int(params.size()) + int((raw.size() + 1) / 2);
+        w.u32(quint32(words));
+        w.u16(function);
+        QByteArray body = raw;
+        if (body.size() % 2)
+            body.append('\0');
+        // Raw bytes (a font name, a string) come before the trailing words.
+        if (function == 0x0521) {
+            w.u16(params.at(0));
+            w.bytes += body;
+            for (int i = 1; i < params.size(); ++i)
+                w.u16(params.at(i));
+        } else {
+            for (int p : params)
+                w.u16(p);
+            w.bytes += body;
+        }
+        maxRecord = std::max(maxRecord, words);
+        records << w.bytes;
+    };
+    auto colour = [](int r, int g, int b) {
+        const quint32 c = quint32(r) | quint32(g) << 8 | quint32(b) << 16;
+        return QList<int> {int(c & 0xFFFF), int(c >> 16)};
+    };
+    record(0x020B, {0, 0}); // window origin
+    record(0x020C, {100, 200}); // window extent (y, x)
+    record(0x02FC, QList<int> {0} + colour(200, 30, 30) + QList<int> {0}); // brush 0
+    record(0x02FC, QList<int> {0} + colour(30, 30, 200) + QList<int> {0}); // brush 1
+    record(0x012D, {0});
+    record(0x041B, {100, 100, 0, 0}); // bottom, right, top, left
+    record(0x012D, {1});
+    record(0x041B, {100, 200, 0, 100});
+    int objects = 2;
+    if (!text.isEmpty()) {
+        QByteArray face("Arial");
+        face.resize(32, '\0');
+        record(0x02FB, {-30 & 0xFFFF, 0, 0, 0, 700, 0, 0, 0, 0}, face); // font 2
+        record(0x012D, {2});
+        record(0x0102, {1}); // transparent background
+        record(0x0209, colour(255, 255, 255));
+        QByteArray s = text;
+        record(0x0521, {int(text.size()), 40, 20}, s); // count, string, y, x
+        objects = 3;
+    }
+    record(0x0000, {});
+
+    QByteArray body;
+    for (const QByteArray &r : records)
+        body += r;
+    WordWriter h;
+    h.u16(1);
+    h.u16(9);
+    h.u16(0x0300);
+    h.u32(quint32(9 + body.size() / 2));
+    h.u16(objects);
+    h.u32(quint32(maxRecord));
+    h.u16(0);
+
+    WordWriter p;
+    p.u32(0x9AC6CDD7u);
+    p.u16(0);
+    for (int v : {0, 0, 200, 100})
+        p.u16(v);
+    p.u16(72);
+    p.u32(0);
+    quint16 sum = 0;
+    for (int i = 0; i < 10; ++i)
+        sum ^= qFromLittleEndian<quint16>(p.bytes.constData() + 2 * i);
+    p.u16(sum);
+    return p.bytes + h.bytes + body;
+}
+
+// Writes the two-colour picture as path in the type its extension names
+// (bmp, gif, jpg, ico, pcx, png, tif, wmf); false when it failed.
+inline bool writePicture(const QString &path, int w = 64, int h = 48)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    const QImage img = twoColours(w, h);
+    if (ext == QLatin1String("wmf"))
+        return writeBytes(path, metafile());
+    if (ext == QLatin1String("gif") || ext == QLatin1String("pcx")) {
+        const QImage rgba = img.convertToFormat(QImage::Format_RGBA8888);
+        Magick::Image m(unsigned(w), unsigned(h), "RGBA", Magick::CharPixel, rgba.constBits());
+        m.magick(ext == QLatin1String("gif") ? "GIF" : "PCX");
+        Magick::Blob blob;
+        m.write(&blob);
+        return writeBytes(
+            path, QByteArray(static_cast<const char *>(blob.data()), qsizetype(blob.length())));
+    }
+    const char *fmt = ext == QLatin1String("jpg") ? "JPG"
+        : ext == QLatin1String("tif")             ? "TIFF"
+        : ext == QLatin1String("ico")             ? "ICO"
+                                                  : nullptr;
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    if (!img.save(&buf, fmt ? fmt : ext.toUpper().toLatin1().constData(), 95))
+        return false;
+    return writeBytes(path, buf.data());
+}
+
+inline bool isRedAt(const QImage &img, int x, int y)
+{
+    const QColor c = img.pixelColor(x, y);
+    return c.red() > 150 && c.blue() < 90 && c.alpha() > 200;
+}
+
+inline bool isBlueAt(const QImage &img, int x, int y)
+{
+    const QColor c = img.pixelColor(x, y);
+    return c.blue() > 150 && c.red() < 90 && c.alpha() > 200;
+}
+
+// True when the picture is red on the left and blue on the right.
+inline bool looksLikeTwoColours(const QImage &img)
+{
+    if (img.isNull())
+        return false;
+    const int y = img.height() / 2;
+    return isRedAt(img, img.width() / 4, y) && isBlueAt(img, img.width() * 3 / 4, y);
+}
+
+} // namespace fixtures

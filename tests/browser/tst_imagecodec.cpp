@@ -1,0 +1,258 @@
+// The image component: type by content, the eight types, failures, the
+// reduced JPEG decode and metafile text through the shipped font map.
+#include "browser/imagecodec.h"
+#include "fixtures.h"
+
+#include <QFile>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QtConcurrent>
+#include <QtTest>
+
+class tst_ImageCodec : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        ImageCodec::initialize();
+    }
+
+    void sniff_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<int>("format");
+        QByteArray pcx(128, '\0');
+        pcx[0] = 0x0A;
+        pcx[1] = 5;
+        pcx[2] = 1;
+        pcx[3] = 8;
+        QTest::newRow("bmp") << QByteArray("BM").leftJustified(30, '\0') << int(ImageFormat::Bmp);
+        QTest::newRow("gif87") << QByteArray("GIF87a....") << int(ImageFormat::Gif);
+        QTest::newRow("gif89") << QByteArray("GIF89a....") << int(ImageFormat::Gif);
+        QTest::newRow("jpeg") << QByteArray("\xFF\xD8\xFF\xE0....") << int(ImageFormat::Jpeg);
+        QTest::newRow("png") << QByteArray("\x89PNG\r\n\x1A\n....") << int(ImageFormat::Png);
+        QTest::newRow("tiff-le") << QByteArray("II*\0....", 8) << int(ImageFormat::Tiff);
+        QTest::newRow("tiff-be") << QByteArray("MM\0*....", 8) << int(ImageFormat::Tiff);
+        QTest::newRow("wmf-placeable") << QByteArray("\xD7\xCD\xC6\x9A..") << int(ImageFormat::Wmf);
+        QTest::newRow("wmf-plain")
+            << QByteArray("\x01\x00\x09\x00\x00\x03", 6) << int(ImageFormat::Wmf);
+        QTest::newRow("ico") << QByteArray("\0\0\1\0\1\0", 6) << int(ImageFormat::Ico);
+        QTest::newRow("pcx") << pcx << int(ImageFormat::Pcx);
+        QTest::newRow("postscript") << QByteArray("%!PS-Adobe-3.0\n") << int(ImageFormat::Unknown);
+        QTest::newRow("svg") << QByteArray("<svg xmlns=") << int(ImageFormat::Unknown);
+        QTest::newRow("empty") << QByteArray() << int(ImageFormat::Unknown);
+        QTest::newRow("cursor") << QByteArray("\0\0\2\0\1\0", 6) << int(ImageFormat::Unknown);
+        QTest::newRow("short pcx") << pcx.left(20) << int(ImageFormat::Unknown);
+    }
+    void sniff()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(int, format);
+        QCOMPARE(int(sniffImageFormat(head)), format);
+    }
+
+    void eightTypes_data()
+    {
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<int>("format");
+        QTest::newRow("bmp") << "bmp" << int(ImageFormat::Bmp);
+        QTest::newRow("gif") << "gif" << int(ImageFormat::Gif);
+        QTest::newRow("jpg") << "jpg" << int(ImageFormat::Jpeg);
+        QTest::newRow("ico") << "ico" << int(ImageFormat::Ico);
+        QTest::newRow("pcx") << "pcx" << int(ImageFormat::Pcx);
+        QTest::newRow("png") << "png" << int(ImageFormat::Png);
+        QTest::newRow("tif") << "tif" << int(ImageFormat::Tiff);
+        QTest::newRow("wmf") << "wmf" << int(ImageFormat::Wmf);
+    }
+    void eightTypes()
+    {
+        QFETCH(QString, ext);
+        QFETCH(int, format);
+        const QString file = path("pic." + ext);
+        QVERIFY(fixtures::writePicture(file));
+        const DecodedImage d = ImageCodec::read(file);
+        QVERIFY2(d.ok(), qPrintable(d.error));
+        QCOMPARE(int(d.format), format);
+        QVERIFY(fixtures::looksLikeTwoColours(d.image));
+
+        ImageCodec::Options o;
+        o.scaleTo = QSize(30, 20);
+        const DecodedImage small = ImageCodec::read(file, o);
+        QCOMPARE(small.image.size(), QSize(30, 20));
+        QVERIFY(fixtures::looksLikeTwoColours(small.image));
+    }
+
+    void typeComesFromContentNotName()
+    {
+        // A PNG named .bmp is still read, as a PNG.
+        const QString png = path("real.png");
+        QVERIFY(fixtures::writePicture(png));
+        QFile::copy(png, path("named.bmp"));
+        const DecodedImage d = ImageCodec::read(path("named.bmp"));
+        QVERIFY(d.ok());
+        QCOMPARE(d.format, ImageFormat::Png);
+    }
+
+    void onlyRefusesOtherTypes()
+    {
+        const QString png = path("only.png");
+        QVERIFY(fixtures::writePicture(png));
+        ImageCodec::Options o;
+        o.only = ImageFormat::Wmf;
+        QVERIFY(!ImageCodec::read(png, o).ok());
+        o.only = ImageFormat::Ico;
+        QVERIFY(!ImageCodec::read(png, o).ok());
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray bmp("BM");
+        bmp += QByteArray(60, '\x7F');
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("text") << QByteArray("not a picture at all\n");
+        // Would run through Ghostscript if it were ever handed to it.
+        QTest::newRow("postscript") << QByteArray("%!PS-Adobe-3.0\n0 0 moveto showpage\n");
+        QTest::newRow("corrupt bmp") << bmp;
+        QTest::newRow("gif header only") << QByteArray("GIF89a");
+        QTest::newRow("png header only") << QByteArray("\x89PNG\r\n\x1A\n");
+        QTest::newRow("jpeg header only") << QByteArray("\xFF\xD8\xFF");
+    }
+    void failures()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString file = path("broken.bmp");
+        QVERIFY(fixtures::writeBytes(file, bytes));
+        const DecodedImage d = ImageCodec::read(file);
+        QVERIFY(!d.ok());
+        QVERIFY(d.image.isNull());
+    }
+
+    void missingFileAndFolderFail()
+    {
+        QVERIFY(!ImageCodec::read(path("nothing-here.bmp")).ok());
+        QVERIFY(!ImageCodec::read(m_dir.path()).ok());
+    }
+
+    void truncatedJpegStillGivesAPicture()
+    {
+        const QString full = path("full.jpg");
+        QVERIFY(fixtures::writePicture(full, 400, 300));
+        QFile f(full);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const QString cut = path("cut.jpg");
+        QVERIFY(fixtures::writeBytes(cut, bytes.left(bytes.size() * 2 / 3)));
+        const DecodedImage d = ImageCodec::read(cut);
+        QVERIFY2(d.ok(), qPrintable(d.error));
+        QCOMPARE(d.image.size(), QSize(400, 300));
+        // The top rows were in the file.
+        QVERIFY(fixtures::isRedAt(d.image, 50, 10));
+    }
+
+    void jpegIsDecodedReduced()
+    {
+        const QString file = path("large.jpg");
+        QVERIFY(fixtures::writePicture(file, 1600, 1200));
+        ImageCodec::Options o;
+        o.decodeHint = QSize(140, 140);
+        const DecodedImage d = ImageCodec::read(file, o);
+        QVERIFY(d.ok());
+        // An eighth of the size is still no smaller than the hint.
+        QCOMPARE(d.image.size(), QSize(200, 150));
+        QVERIFY(fixtures::looksLikeTwoColours(d.image));
+        // Other types ignore the hint.
+        QVERIFY(fixtures::writePicture(path("large.png"), 400, 300));
+        QCOMPARE(ImageCodec::read(path("large.png"), o).image.size(), QSize(400, 300));
+    }
+
+    void firstFrameOfAnAnimation()
+    {
+        std::vector<Magick::Image> frames;
+        frames.emplace_back(Magick::Geometry(40, 30), Magick::Color("red"));
+        frames.emplace_back(Magick::Geometry(40, 30), Magick::Color("blue"));
+        for (auto &f : frames) {
+            f.animationDelay(10);
+            f.magick("GIF");
+        }
+        Magick::Blob blob;
+        Magick::writeImages(frames.begin(), frames.end(), &blob, true);
+        const QString file = path("anim.gif");
+        QVERIFY(fixtures::writeBytes(
+            file, QByteArray(static_cast<const char *>(blob.data()), qsizetype(blob.length()))));
+        const DecodedImage d = ImageCodec::read(file);
+        QVERIFY(d.ok());
+        QVERIFY(fixtures::isRedAt(d.image, 20, 15));
+    }
+
+    void metafileTextUsesTheShippedFonts()
+    {
+        QVERIFY(qgetenv("MAGICK_CONFIGURE_PATH").contains("magick"));
+        QVERIFY(QFile::exists(QCoreApplication::applicationDirPath() + "/magick/type.mgk"));
+        const QString file = path("text.wmf");
+        QVERIFY(fixtures::writeBytes(file, fixtures::metafile("Hello WMF")));
+        const DecodedImage d = ImageCodec::read(file);
+        QVERIFY2(d.ok(), qPrintable(d.error));
+        QCOMPARE(d.image.size(), QSize(200, 100));
+        // White text over the red half.
+        int white = 0;
+        for (int y = 20; y < 60; ++y)
+            for (int x = 20; x < 100; ++x)
+                white += d.image.pixelColor(x, y).lightness() > 200;
+        QVERIFY2(white > 30, qPrintable(QString::number(white)));
+        QVERIFY(fixtures::isRedAt(d.image, 5, 90));
+        QVERIFY(fixtures::isBlueAt(d.image, 195, 90));
+    }
+
+    void iconPicksTheFrameNearestTheCell()
+    {
+        // Qt writes one frame per picture written to the same device.
+        QBuffer buf;
+        buf.open(QIODevice::WriteOnly);
+        QImageWriter w(&buf, "ico");
+        QVERIFY(w.write(fixtures::twoColours(16, 16)));
+        QVERIFY(w.write(fixtures::twoColours(48, 48)));
+        const QString file = path("multi.ico");
+        QVERIFY(fixtures::writeBytes(file, buf.data()));
+        ImageCodec::Options o;
+        o.decodeHint = QSize(32, 32);
+        const DecodedImage d = ImageCodec::read(file, o);
+        QVERIFY(d.ok());
+        QVERIFY(d.image.width() == 48 || d.image.width() == 16);
+        QVERIFY(fixtures::looksLikeTwoColours(d.image));
+    }
+
+    void boxText()
+    {
+        QCOMPARE(ImageCodec::readFailedText("gif"), QString("Reading gif file failed"));
+        QCOMPARE(ImageCodec::readFailedText("JPG"), QString("Reading jpg file failed"));
+    }
+
+    void decodesFromManyThreadsAtOnce()
+    {
+        QStringList files;
+        for (const char *ext : {"bmp", "gif", "jpg", "ico", "pcx", "png", "tif", "wmf"}) {
+            const QString f = path(QString("mt.") + ext);
+            QVERIFY(fixtures::writePicture(f));
+            files << f;
+        }
+        QList<QFuture<bool>> all;
+        for (int round = 0; round < 6; ++round)
+            for (const QString &f : files)
+                all << QtConcurrent::run([f] {
+                    ImageCodec::Options o;
+                    o.scaleTo = QSize(20, 20);
+                    return fixtures::looksLikeTwoColours(ImageCodec::read(f, o).image);
+                });
+        for (QFuture<bool> &fu : all)
+            QVERIFY(fu.result());
+    }
+};
+
+QTEST_MAIN(tst_ImageCodec)
+#include "tst_imagecodec.moc"
