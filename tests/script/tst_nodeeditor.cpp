@@ -676,16 +676,13 @@ private slots:
         f.clickKey(3); // PRIVATE*
         gMessageFileName.clear();
         QString fileAtOpen, folderAtOpen;
-        f.boxes.onBox = [&](const ShownBox &) {
-            fileAtOpen = gMessageFileName;
-            folderAtOpen = gMessageFolder;
-        };
         f.modal.then([&](QDialog &d) {
             fileAtOpen = gMessageFileName;
             folderAtOpen = gMessageFolder;
             d.reject();
         });
         f.w->cmdPlayRec->click();
+        QCOMPARE(f.modal.opened, QStringList({"frmPlayRecord"}));
         QCOMPARE(fileAtOpen, QStringLiteral("PRIVATE.MSG"));
         QCOMPARE(folderAtOpen, f.pf.path());
     }

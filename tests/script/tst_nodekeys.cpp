@@ -34,11 +34,8 @@ void rootWith(EditorFixture &f, int code, const QString &box)
     f.open("ROOT");
 }
 
-// Stands in the expected boxes for the Play/Record window, reached either as
-// the window itself or, while it is not built, as its placeholder box.
+// Stands in the expected boxes for the Play/Record window.
 const QString kPlayRecord = QStringLiteral("(Play/Record)");
-const QString kPlayRecordPlaceholder
-    = QStringLiteral("Not Available Yet|") + notAvailable(QStringLiteral("Play / Record"));
 
 } // namespace
 
@@ -192,10 +189,6 @@ private slots:
         ClearFunctionNames();
         f.w->txtFilename(5)->setFocus();
         QString fileAtPlayRecord;
-        f.boxes.onBox = [&](const ShownBox &b) {
-            if (b.title + '|' + b.text == kPlayRecordPlaceholder)
-                fileAtPlayRecord = gMessageFolder + '/' + gMessageFileName;
-        };
         f.modal.then([&](QDialog &d) {
             if (d.objectName() == QLatin1String("frmPlayRecord"))
                 fileAtPlayRecord = gMessageFolder + '/' + gMessageFileName;
@@ -203,7 +196,6 @@ private slots:
         });
         f.clickKey(0);
         QStringList seen = shown(f.boxes);
-        seen.replaceInStrings(kPlayRecordPlaceholder, kPlayRecord);
         if (f.modal.opened.contains(QLatin1String("frmPlayRecord")))
             seen.prepend(kPlayRecord);
         QCOMPARE(seen, boxes);
