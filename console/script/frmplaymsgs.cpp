@@ -38,6 +38,10 @@ constexpr int kTop = 6;
 constexpr int kLeftColumn = 6;
 constexpr int kRightColumn = 216;
 constexpr int kKeySize = 34;
+// Wide enough for the longest label ("RECEIVE FAX IN MBX") and for eight
+// characters in the name box, in the window's bold 8.25-point face.
+constexpr int kLabelWidth = 140;
+constexpr int kCaptionWidth = 58;
 constexpr int kNameLength = 8;
 
 // Where each key stands: column and row. Keys 1 to 6 down the left column;
@@ -116,6 +120,7 @@ frmPlayMsgs::frmPlayMsgs(QWidget *parent) : QDialog(parent)
     setAutoFillBackground(true);
     QFont bold = font();
     bold.setBold(true);
+    bold.setPointSizeF(8.25);
     setFont(bold);
 
     for (int i = 0; i < kNodeKeys; ++i) {
@@ -127,7 +132,7 @@ frmPlayMsgs::frmPlayMsgs(QWidget *parent) : QDialog(parent)
         auto *key = new QPushButton(QString::fromLatin1(place.caption), this);
         key->setObjectName(QStringLiteral("cmdKey1%1").arg(i));
         key->setAccessibleName(QStringLiteral("Key ") + QString::fromLatin1(place.caption));
-        const int keyWidth = none ? kKeySize + 16 : kKeySize;
+        const int keyWidth = none ? kKeySize + 8 : kKeySize;
         key->setGeometry(x, y + 4, keyWidth, kKeySize);
         // Enter in a name box must not click a key.
         key->setAutoDefault(false);
@@ -139,12 +144,12 @@ frmPlayMsgs::frmPlayMsgs(QWidget *parent) : QDialog(parent)
         connect(key, &QPushButton::clicked, this, [this, i] { keyClicked(i); });
         m_cmdKey1[size_t(i)] = key;
 
-        const int left = x + keyWidth + 6;
+        const int left = x + keyWidth + 4;
         auto *label = new QLabel(kNotUsedLabel, this);
         label->setObjectName(QStringLiteral("lblFunction%1").arg(i));
         label->setFrameStyle(QFrame::Box | QFrame::Plain);
         label->setAlignment(Qt::AlignCenter);
-        label->setGeometry(left, y + 2, 124, 18);
+        label->setGeometry(left, y + 2, kLabelWidth, 18);
         m_lblFunction[size_t(i)] = label;
 
         auto *choose = new QToolButton(this);
@@ -153,20 +158,21 @@ frmPlayMsgs::frmPlayMsgs(QWidget *parent) : QDialog(parent)
         choose->setAccessibleName(QStringLiteral("Choose the function of key ")
                                   + QString::fromLatin1(place.caption));
         choose->setToolTip(QStringLiteral("Choose Function"));
-        choose->setGeometry(left + 126, y + 1, 20, 20);
+        choose->setGeometry(left + kLabelWidth + 2, y + 1, 20, 20);
         connect(choose, &QToolButton::clicked, this, [this, i] { functionClicked(i); });
         m_cmdFunction[size_t(i)] = choose;
 
         auto *caption = new QLabel(QStringLiteral("Filename"), this);
         caption->setObjectName(QStringLiteral("Label1%1").arg(i));
-        caption->setGeometry(left, y + 22, 50, 18);
+        caption->setGeometry(left, y + 22, kCaptionWidth, 18);
         m_Label1[size_t(i)] = caption;
 
         auto *box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("txtFilename%1").arg(i));
         box->setAccessibleName(QStringLiteral("Filename of key ")
                                + QString::fromLatin1(place.caption));
-        box->setGeometry(left + 50, y + 22, 74, 18);
+        // The box reaches under the function button.
+        box->setGeometry(left + kCaptionWidth, y + 22, kLabelWidth + 22 - kCaptionWidth, 18);
         plat::setTypingLimit(box, kNameLength);
         caption->setBuddy(box);
         box->installEventFilter(this);

@@ -480,6 +480,40 @@ private slots:
             QVERIFY(!b->accessibleName().isEmpty());
     }
 
+    // Every label, caption and eight-character name is shown whole, and
+    // every control lies inside the window.
+    void textsFitTheirControls()
+    {
+        EditorFixture f;
+        f.open();
+        frmPlayMsgs *k = f.w.get();
+        const QRect window = k->rect();
+        for (int i = 0; i < 13; ++i) {
+            QLabel *label = k->lblFunction(i);
+            const int labelRoom = label->contentsRect().width();
+            for (const char *text : {"RECEIVE FAX IN MBX", "REPLACE MESSAGE", "REPLAY MESSAGE"})
+                QVERIFY2(label->fontMetrics().horizontalAdvance(QLatin1String(text)) <= labelRoom,
+                         text);
+            QLabel *caption = k->Label1(i);
+            QVERIFY(caption->fontMetrics().horizontalAdvance(caption->text())
+                    <= caption->contentsRect().width());
+            QLineEdit *box = k->txtFilename(i);
+            // The text area of a line edit is its width less the frame and
+            // a small margin on each side.
+            QVERIFY(box->fontMetrics().horizontalAdvance(QStringLiteral("MAINMENU")) + 8
+                    <= box->width());
+            QVERIFY(!box->geometry().intersects(caption->geometry()));
+            for (QWidget *c : {static_cast<QWidget *>(k->cmdKey1(i)), static_cast<QWidget *>(label),
+                               static_cast<QWidget *>(k->cmdFunction(i)),
+                               static_cast<QWidget *>(caption), static_cast<QWidget *>(box)})
+                QVERIFY2(window.contains(c->geometry()), qPrintable(c->objectName()));
+            QVERIFY(k->cmdFunction(i)->x() >= label->geometry().right());
+        }
+        // The left column's controls stop short of the right column's keys.
+        QVERIFY(k->cmdFunction(0)->geometry().right() < k->cmdKey1(6)->x());
+        QVERIFY(k->txtFilename(0)->geometry().right() < k->cmdKey1(6)->x());
+    }
+
     // Names are typed up to 8 characters; a longer stored one stays whole.
     void nameLength()
     {
