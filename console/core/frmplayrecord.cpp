@@ -324,6 +324,10 @@ frmPlayRecord::frmPlayRecord(QWidget *parent) : QDialog(parent)
     Frame3D1 = new QGroupBox(QStringLiteral("\t Channel "), this);
     Frame3D1->setObjectName(QStringLiteral("Frame3D1"));
     Frame3D1->setGeometry(8, 106, 217, 52);
+    // Eight options share the narrow frame: with the style's usual gap
+    // between circle and digit the last digit is cut off and each digit runs
+    // into the next circle.
+    Frame3D1->setStyleSheet(QStringLiteral("QRadioButton { spacing: 2px; }"));
     for (int n = 1; n <= 8; ++n) {
         optChan[n] = new QRadioButton(channelDigit(n), Frame3D1);
         optChan[n]->setObjectName(QStringLiteral("optChan%1").arg(n));
@@ -334,6 +338,8 @@ frmPlayRecord::frmPlayRecord(QWidget *parent) : QDialog(parent)
 
     pnlStatus = panel3D(this, QStringLiteral("pnlStatus"));
     pnlStatus->setGeometry(8, 104, 217, 56);
+    // It lies over the channel frame and must hide it.
+    pnlStatus->setAutoFillBackground(true);
     QFont statusFont = font();
     statusFont.setPointSizeF(9.75);
     lblStatus1 = new QLabel(pnlStatus);
