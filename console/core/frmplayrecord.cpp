@@ -472,6 +472,10 @@ void frmPlayRecord::releaseLine()
     // the engine as a command for no line.
     if (!isLineDigit(mChannel))
         return;
+    // Letting the line go ends whatever ran on it; a panel left open would
+    // offer Continue or Stop for a play or record that is no more, also to
+    // the next caller, whose file differs.
+    closeStatusPanel();
     if (!plat::windowExists(kEngineWindowTitle))
         return;
     plat::activateWindow(kEngineWindowTitle);
@@ -511,6 +515,14 @@ void frmPlayRecord::optChan_Click(int n)
 {
     releaseLine();
     mChannel = channelDigit(n);
+}
+
+void frmPlayRecord::closeStatusPanel()
+{
+    tmrTimer->stop();
+    pnlStatus->hide();
+    cmdButton->hide();
+    idleButtons();
 }
 
 void frmPlayRecord::idleButtons()
