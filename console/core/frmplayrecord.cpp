@@ -561,17 +561,20 @@ void frmPlayRecord::cmdPlay_Click(int index)
         return;
     }
 
+    // Disabled before anything is sent, and before the engine is started
+    // (which lets events run), so that a second press cannot start a second
+    // run.
+    cmdPlay[0]->setEnabled(false);
+    cmdPlay[1]->setEnabled(false);
     StartEngineLink();
-    if (gEngineStartResult <= 31)
+    if (gEngineStartResult <= 31) {
+        idleButtons();
         return;
+    }
 
     mButtonAction = 4;
     setPicture(cmdPlay[index], index == 0 ? Picture::PlayBusy : Picture::RecordBusy,
                index == 0 ? "Image1" : "Image2");
-    // Disabled before anything is sent, so that a press while the first
-    // command goes out cannot start a second one.
-    cmdPlay[0]->setEnabled(false);
-    cmdPlay[1]->setEnabled(false);
     setStatusColour(Qt::black);
     pnlStatus->show();
 

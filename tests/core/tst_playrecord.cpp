@@ -460,6 +460,34 @@ private slots:
                  QColor(Qt::black));
     }
 
+    // A second press while the engine is being started (events run then)
+    // does not start a second run.
+    void secondPressWhileEngineStarts_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::newRow("play twice") << 0 << 0;
+        QTest::newRow("play, then record") << 0 << 1;
+    }
+    void secondPressWhileEngineStarts()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        installEngine("reply ?01 L5A@200\n");
+        showWindow();
+        bool pressed = false;
+        QTimer::singleShot(0, this, [&] {
+            pressed = true;
+            button(QStringLiteral("cmdPlay%1").arg(second))->click();
+        });
+        button(QStringLiteral("cmdPlay%1").arg(first))->click();
+        QVERIFY(pressed);
+        QTRY_COMPARE(statusButton()->text(), QString("&Continue"));
+        QCOMPARE(w()->buttonAction(), first + 1);
+        QCOMPARE(pokes(), QStringList {"101"});
+        QCOMPARE(engineLogCount("REPLY 15A"), 1);
+    }
+
     void missingFile()
     {
         installEngine();
