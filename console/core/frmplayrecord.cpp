@@ -324,6 +324,10 @@ frmPlayRecord::frmPlayRecord(QWidget *parent) : QDialog(parent)
     Frame3D1 = new QGroupBox(QStringLiteral("\t Channel "), this);
     Frame3D1->setObjectName(QStringLiteral("Frame3D1"));
     Frame3D1->setGeometry(8, 106, 217, 52);
+    // Eight options share the narrow frame: with the style's usual gap
+    // between circle and digit the last digit is cut off and each digit runs
+    // into the next circle.
+    Frame3D1->setStyleSheet(QStringLiteral("QRadioButton { spacing: 2px; }"));
     for (int n = 1; n <= 8; ++n) {
         optChan[n] = new QRadioButton(channelDigit(n), Frame3D1);
         optChan[n]->setObjectName(QStringLiteral("optChan%1").arg(n));
@@ -334,6 +338,8 @@ frmPlayRecord::frmPlayRecord(QWidget *parent) : QDialog(parent)
 
     pnlStatus = panel3D(this, QStringLiteral("pnlStatus"));
     pnlStatus->setGeometry(8, 104, 217, 56);
+    // It lies over the channel frame and must hide it.
+    pnlStatus->setAutoFillBackground(true);
     QFont statusFont = font();
     statusFont.setPointSizeF(9.75);
     lblStatus1 = new QLabel(pnlStatus);
@@ -466,6 +472,10 @@ void frmPlayRecord::releaseLine()
     // the engine as a command for no line.
     if (!isLineDigit(mChannel))
         return;
+    // Letting the line go ends whatever ran on it; a panel left open would
+    // offer Continue or Stop for a play or record that is no more, also to
+    // the next caller, whose file differs.
+    closeStatusPanel();
     if (!plat::windowExists(kEngineWindowTitle))
         return;
     plat::activateWindow(kEngineWindowTitle);
@@ -507,6 +517,14 @@ void frmPlayRecord::optChan_Click(int n)
     mChannel = channelDigit(n);
 }
 
+void frmPlayRecord::closeStatusPanel()
+{
+    tmrTimer->stop();
+    pnlStatus->hide();
+    cmdButton->hide();
+    idleButtons();
+}
+
 void frmPlayRecord::idleButtons()
 {
     setPicture(cmdPlay[0], Picture::Play, "Image3");
@@ -543,17 +561,20 @@ void frmPlayRecord::cmdPlay_Click(int index)
         return;
     }
 
+    // Disabled before anything is sent, and before the engine is started
+    // (which lets events run), so that a second press cannot start a second
+    // run.
+    cmdPlay[0]->setEnabled(false);
+    cmdPlay[1]->setEnabled(false);
     StartEngineLink();
-    if (gEngineStartResult <= 31)
+    if (gEngineStartResult <= 31) {
+        idleButtons();
         return;
+    }
 
     mButtonAction = 4;
     setPicture(cmdPlay[index], index == 0 ? Picture::PlayBusy : Picture::RecordBusy,
                index == 0 ? "Image1" : "Image2");
-    // Disabled before anything is sent, so that a press while the first
-    // command goes out cannot start a second one.
-    cmdPlay[0]->setEnabled(false);
-    cmdPlay[1]->setEnabled(false);
     setStatusColour(Qt::black);
     pnlStatus->show();
 

@@ -66,6 +66,8 @@ private:
     void showStatusLines();
     void setStatusColour(const QColor &colour);
     void idleButtons();
+    // The status panel and its button hidden, Play and Record idle.
+    void closeStatusPanel();
 
     QLabel *lblFilename;
     QFrame *Panel3D1;

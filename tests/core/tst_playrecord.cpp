@@ -14,6 +14,7 @@
 #include "platform/process.h"
 #include "platform/windowbus.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -459,6 +460,34 @@ private slots:
                  QColor(Qt::black));
     }
 
+    // A second press while the engine is being started (events run then)
+    // does not start a second run.
+    void secondPressWhileEngineStarts_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::newRow("play twice") << 0 << 0;
+        QTest::newRow("play, then record") << 0 << 1;
+    }
+    void secondPressWhileEngineStarts()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        installEngine("reply ?01 L5A@200\n");
+        showWindow();
+        bool pressed = false;
+        QTimer::singleShot(0, this, [&] {
+            pressed = true;
+            button(QStringLiteral("cmdPlay%1").arg(second))->click();
+        });
+        button(QStringLiteral("cmdPlay%1").arg(first))->click();
+        QVERIFY(pressed);
+        QTRY_COMPARE(statusButton()->text(), QString("&Continue"));
+        QCOMPARE(w()->buttonAction(), first + 1);
+        QCOMPARE(pokes(), QStringList {"101"});
+        QCOMPARE(engineLogCount("REPLY 15A"), 1);
+    }
+
     void missingFile()
     {
         installEngine();
@@ -649,6 +678,69 @@ private slots:
         // The reload's line change releases the line once more.
         QCOMPARE(pokes(), (QStringList {"300", "500", "500", "300"}));
         QCOMPARE(m_folder->read("COM.DAT"), comDatWithLine(3));
+    }
+
+    // Leaving the window or changing the line releases the line and so
+    // ends the play: the panel closes with it, and a later showing starts
+    // idle.
+    void leavingEndsTheRun_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("exit") << "exit";
+        QTest::newRow("play options") << "options";
+        QTest::newRow("line change") << "line";
+    }
+    void leavingEndsTheRun()
+    {
+        QFETCH(QString, how);
+        installEngine("playtime 60000\n");
+        RegisterWindowOpener("frmPlayOptions", [](QWidget *parent) {
+            QDialog d(parent);
+            d.setObjectName("frmPlayOptions");
+            plat::execModal(&d);
+        });
+        ModalDriver modal;
+        showWindow();
+        pressUntilReady(0);
+        statusButton()->click();
+        QTRY_COMPARE(label("lblStatus2"), QString("Playing GREETING.MSG"));
+        QCOMPARE(statusButton()->text(), QString("&Stop"));
+        if (how == "exit") {
+            button("cmdExit")->click();
+            QVERIFY(!w()->isVisible());
+            gMessageFileName = "OTHER.MSG";
+            showWindow();
+        } else if (how == "options") {
+            modal.then([](QDialog &d) { d.reject(); });
+            button("cmdPlayOptions")->click();
+            QCOMPARE(modal.opened, QStringList {"frmPlayOptions"});
+        } else {
+            child<QRadioButton>("optChan2")->click();
+        }
+        QVERIFY(pokes().contains("100"));
+        QVERIFY(panel()->isHidden());
+        QVERIFY(statusButton()->isHidden());
+        QVERIFY(button("cmdPlay0")->isEnabled());
+        QVERIFY(button("cmdPlay1")->isEnabled());
+        QCOMPARE(button("cmdPlay0")->property("picture").toString(), QString("Image3"));
+        QCOMPARE(gVoiceModeState, 0);
+    }
+
+    // A reply that comes after Exit has hidden the window does not greet
+    // the next caller with the last run's panel.
+    void replyAfterExit()
+    {
+        installEngine("reply ?01 L5A@300\n");
+        showWindow();
+        button("cmdPlay0")->click();
+        QCOMPARE(statusButton()->text(), QString("&Cancel"));
+        button("cmdExit")->click();
+        QTRY_VERIFY(listLines(conv().list1()).contains("0R 15A"));
+        gMessageFileName = "OTHER.MSG";
+        showWindow();
+        QCOMPARE(label("lblFilename"), QString("OTHER.MSG"));
+        QVERIFY(panel()->isHidden());
+        QVERIFY(button("cmdPlay0")->isEnabled());
     }
 
     // Mailbox mode: the re-sends use the player's last command and are

@@ -21,6 +21,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -296,6 +298,43 @@ private slots:
         QVERIFY(!w()->rect().intersects(list1->geometry()));
         QVERIFY(!w()->rect().intersects(child<QPushButton>("Command1")->geometry()));
         QVERIFY(!w()->rect().intersects(child<QPushButton>("cmdPoke")->geometry()));
+    }
+
+    // The status panel hides the channel frame it lies over.
+    void statusPanelCoversChannels()
+    {
+        showWindow();
+        auto *panel = child<QFrame>("pnlStatus");
+        auto *frame = child<QGroupBox>("Frame3D1");
+        child<QLabel>("lblStatus1")->setText("PLEASE WAIT");
+        child<QLabel>("lblStatus2")->setText("Initializing Voice Mode");
+        panel->show();
+        const QImage over = w()->grab(panel->geometry()).toImage();
+        frame->hide();
+        const QImage alone = w()->grab(panel->geometry()).toImage();
+        frame->show();
+        QCOMPARE(over, alone);
+    }
+
+    // Each channel's digit is shown whole, clear of the next circle, inside
+    // the frame.
+    void channelDigitsShownWhole()
+    {
+        showWindow();
+        const QRect inside = child<QGroupBox>("Frame3D1")->contentsRect();
+        for (int n = 1; n <= 8; ++n) {
+            QRadioButton *r = chan(n);
+            QStyleOptionButton opt;
+            opt.initFrom(r);
+            opt.text = r->text();
+            const QRect text = r->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, r);
+            const int digit = r->fontMetrics().horizontalAdvance(r->text());
+            QVERIFY2(text.width() >= digit, qPrintable(r->objectName()));
+            QVERIFY2(inside.contains(r->geometry()), qPrintable(r->objectName()));
+            if (n < 8)
+                QVERIFY2(r->x() + text.x() + digit <= chan(n + 1)->x(),
+                         qPrintable(r->objectName()));
+        }
     }
 
     void loadShowsFileAndIdleButtons()
