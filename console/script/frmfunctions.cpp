@@ -7,6 +7,7 @@
 #include "scriptpictures.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QToolButton>
@@ -16,6 +17,12 @@ int gChosenFunctionCode = 0;
 namespace {
 constexpr int kTwipsPerPixel = 15;
 constexpr int kButtonSize = 615 / kTwipsPerPixel; // 41
+constexpr int kGridBottom = 6 * kButtonSize;
+constexpr int kPanelTop = kGridBottom + 2;
+constexpr int kPanelHeight = 20;
+constexpr int kCancelTop = kPanelTop + kPanelHeight + 4;
+constexpr int kClientWidth = 3 * kButtonSize;
+constexpr int kClientHeight = kCancelTop + kButtonSize + 4;
 
 struct AddOn
 {
@@ -103,7 +110,9 @@ frmFunctions::frmFunctions(QWidget *parent) : QDialog(parent)
     QFont f = font();
     f.setBold(true);
     setFont(f);
-    setFixedSize(1800 / kTwipsPerPixel, 4545 / kTwipsPerPixel);
+    // The designed outer size of about 1800 x 4545 twips counted the frame;
+    // the client area is what the three columns, the panel and Cancel need.
+    setFixedSize(kClientWidth, kClientHeight);
 
     const QSize iconSize(kPictureSize, kPictureSize);
     for (const ChooserButton &b : Buttons()) {
@@ -120,12 +129,11 @@ frmFunctions::frmFunctions(QWidget *parent) : QDialog(parent)
         m_cmdFunction[size_t(b.button)] = btn;
     }
 
-    const int gridBottom = 6 * kButtonSize;
     pnlWhichFunction = new QLabel(this);
     pnlWhichFunction->setObjectName(QStringLiteral("pnlWhichFunction"));
     pnlWhichFunction->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pnlWhichFunction->setAlignment(Qt::AlignCenter);
-    pnlWhichFunction->setGeometry(0, gridBottom + 2, width(), 20);
+    pnlWhichFunction->setGeometry(0, kPanelTop, width(), kPanelHeight);
 
     cmdCancel = new QToolButton(this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
@@ -133,7 +141,7 @@ frmFunctions::frmFunctions(QWidget *parent) : QDialog(parent)
     cmdCancel->setIcon(QIcon(ButtonPicture(ButtonFace::Cancel)));
     cmdCancel->setAccessibleName(QStringLiteral("Cancel"));
     cmdCancel->setToolTip(QStringLiteral("Cancel"));
-    cmdCancel->setGeometry((width() - kButtonSize) / 2, gridBottom + 26, kButtonSize, kButtonSize);
+    cmdCancel->setGeometry((width() - kButtonSize) / 2, kCancelTop, kButtonSize, kButtonSize);
     cmdCancel->installEventFilter(this);
     connect(cmdCancel, &QToolButton::clicked, this, &frmFunctions::cancelClicked);
 
@@ -157,15 +165,27 @@ bool frmFunctions::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Enter || event->type() == QEvent::FocusIn) {
         if (watched == cmdCancel) {
-            pnlWhichFunction->setText(QStringLiteral("Cancel"));
+            showHint(QStringLiteral("Cancel"));
         } else {
             for (const ChooserButton &b : Buttons()) {
                 if (watched == m_cmdFunction[size_t(b.button)])
-                    pnlWhichFunction->setText(QString::fromLatin1(b.hint));
+                    showHint(QString::fromLatin1(b.hint));
             }
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmFunctions::showHint(const QString &hint)
+{
+    // The panel is as narrow as the three columns; a long hint ("Password-Play
+    // Message") is set smaller rather than cut off at both ends.
+    QFont f = font();
+    const int room = pnlWhichFunction->contentsRect().width() - 2;
+    while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(hint) > room)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    pnlWhichFunction->setFont(f);
+    pnlWhichFunction->setText(hint);
 }
 
 void frmFunctions::functionClicked(int button)

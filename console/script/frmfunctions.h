@@ -44,6 +44,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showHint(const QString &hint);
     void functionClicked(int button);
     void cancelClicked();
 

@@ -36,7 +36,7 @@ bool MultilingualMenu::parse(const QByteArray &data)
 bool MultilingualMenu::read(const QString &path)
 {
     QByteArray data;
-    if (!plat::readFile(path, data)) {
+    if (!ReadNodeFileBytes(path, data)) {
         extensions = {};
         return false;
     }

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/messagebox.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 QByteArray NodeFile::serialize() const
@@ -48,10 +49,22 @@ NodeFile::ReadResult NodeFile::parse(const QByteArray &data)
     return ReadResult::Complete;
 }
 
+bool ReadNodeFileBytes(const QString &path, QByteArray &data)
+{
+    data.clear();
+    if (!QFileInfo(path).isFile())
+        return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    data = f.read(kNodeFileReadLimit);
+    return true;
+}
+
 NodeFile::ReadResult NodeFile::read(const QString &path)
 {
     QByteArray data;
-    if (!plat::readFile(path, data)) {
+    if (!ReadNodeFileBytes(path, data)) {
         *this = NodeFile();
         return ReadResult::Missing;
     }

@@ -44,6 +44,14 @@ public:
     bool operator==(const NodeFile &o) const = default;
 };
 
+// Node and menu files are a few hundred bytes; no reader takes more than this
+// from the start of a file, so a huge .DAT file cannot fill the memory.
+inline constexpr qint64 kNodeFileReadLimit = 1 << 20;
+// Reads the start of a node or menu file, at most kNodeFileReadLimit bytes.
+// False when path is no plain file (a folder, a pipe, a device: opening a
+// pipe would wait for a writer) or cannot be opened.
+bool ReadNodeFileBytes(const QString &path, QByteArray &data);
+
 // The key map of a new system greeting: ",,0" and thirteen "1,--------".
 QByteArray EmptyKeyMap();
 

@@ -113,7 +113,7 @@ int ReadNodeFunctionNames(const QString &path, int index)
     // Evaluated after reading: the node's own children lengthen the queue.
     const auto next = [index] { return index < gScriptNodes.count() ? index + 1 : -1; };
     QByteArray data;
-    if (!plat::readFile(path, data))
+    if (!ReadNodeFileBytes(path, data))
         return next();
     const QStringList lines = plat::splitLines(data);
     for (int k = 1; k <= kNodeKeys && k < lines.size(); ++k) {
@@ -161,7 +161,7 @@ void AddUnreachedNodes()
         if (SystemDatFiles().contains(upper))
             continue;
         QByteArray data;
-        if (!plat::readFile(plat::joinPath(gProgramDir, file), data))
+        if (!ReadNodeFileBytes(plat::joinPath(gProgramDir, file), data))
             continue;
         const QStringList fields = NodeFileFields(data);
         if (fields.size() < 2)

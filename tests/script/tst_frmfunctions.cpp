@@ -39,6 +39,7 @@ private slots:
     void missingAddOn_data();
     void missingAddOn();
     void hintFollowsFocusAndPointer();
+    void everyHintFitsThePanel();
     void closeBoxActsAsCancel();
     void openedByName();
 };
@@ -81,7 +82,14 @@ void tst_frmFunctions::everyButtonToItsCode()
 void tst_frmFunctions::layoutInThreeColumnsOfSix()
 {
     frmFunctions d;
-    QCOMPARE(d.size(), QSize(120, 303));
+    // Three columns of 41 pixels edge to edge, the panel and Cancel below.
+    QCOMPARE(d.size(), QSize(123, 317));
+    for (QWidget *w : d.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w->objectName().startsWith("img"))
+            continue; // the missing-add-on faces lie outside on purpose
+        QVERIFY2(d.rect().contains(w->geometry()), qPrintable(w->objectName()));
+    }
+    QCOMPARE(d.pnlWhichFunction->geometry().width(), d.width());
     const QList<int> order {0, 1, 2, 3, 4, 5, 6, 7, 17, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     for (int k = 0; k < order.size(); ++k) {
         QToolButton *b = d.cmdFunction(order[k]);
@@ -179,6 +187,28 @@ void tst_frmFunctions::hintFollowsFocusAndPointer()
     QCOMPARE(d.pnlWhichFunction->text(), QStringLiteral("Password-Play Message"));
     QCoreApplication::sendEvent(d.cmdCancel, &enter);
     QCOMPARE(d.pnlWhichFunction->text(), QStringLiteral("Cancel"));
+}
+
+void tst_frmFunctions::everyHintFitsThePanel()
+{
+    frmFunctions d;
+    d.show();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QList<QWidget *> targets {d.cmdCancel};
+    for (int b = 0; b < frmFunctions::kButtons; ++b)
+        targets << d.cmdFunction(b);
+    for (QWidget *t : targets) {
+        QCoreApplication::sendEvent(t, &enter);
+        const QString hint = d.pnlWhichFunction->text();
+        QVERIFY(!hint.isEmpty());
+        QVERIFY2(d.pnlWhichFunction->fontMetrics().horizontalAdvance(hint)
+                     <= d.pnlWhichFunction->contentsRect().width(),
+                 qPrintable(hint));
+    }
+    // A short hint after a long one is shown at the window's size again.
+    QCoreApplication::sendEvent(d.cmdFunction(8), &enter);
+    QCoreApplication::sendEvent(d.cmdFunction(0), &enter);
+    QCOMPARE(d.pnlWhichFunction->font().pointSizeF(), d.font().pointSizeF());
 }
 
 void tst_frmFunctions::closeBoxActsAsCancel()

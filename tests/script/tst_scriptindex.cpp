@@ -3,6 +3,7 @@
 #include "console/core/frmmainscreen.h"
 #include "console/core/globals.h"
 #include "console/core/startup.h"
+#include "console/script/multilingualmenu.h"
 #include "console/script/nodefile.h"
 #include "console/script/scriptindex.h"
 #include "console/script/scriptwindows.h"
@@ -12,6 +13,8 @@
 
 #include <QDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using Files = QList<QPair<QString, QByteArray>>;
 using Lists = QMap<QString, QStringList>;
@@ -77,6 +80,7 @@ private slots:
     void addOnModules();
     void addOnLookUpFailure();
     void demoFolderStartUpBuildsTheIndex();
+    void pipesAndHugeFilesAreNoTrouble();
 };
 
 void tst_ScriptIndex::walkAndScan_data()
@@ -153,6 +157,12 @@ void tst_ScriptIndex::walkAndScan_data()
                   {"C.DAT", keyMap("ROOT,,0", {{0, "4,SALES"}})}}
         << Lists {{"PlayMessages", {"ROOT", "BAD", "SHORT", "C"}},
                   {"Mailboxes", {"EARLY", "TRUNC", "SALES"}}};
+
+    QTest::newRow("a node file that is a folder")
+        << Files {{"ROOT.DAT", keyMap(",,0", {{0, "3,DIR"}, {1, "3,C"}})},
+                  {"DIR.DAT/inside", keyMap(",,0", {{0, "4,INSIDE"}})},
+                  {"C.DAT", keyMap("ROOT,,0", {{0, "4,SALES"}})}}
+        << Lists {{"PlayMessages", {"ROOT", "DIR", "C"}}, {"Mailboxes", {"SALES"}}};
 
     QTest::newRow("unreached nodes by their password")
         << Files {{"ROOT.DAT", keyMap(",,0", {})},
@@ -350,6 +360,44 @@ void tst_ScriptIndex::demoFolderStartUpBuildsTheIndex()
                 {"MessageGroups", {"STAFF"}}});
     QCOMPARE(gHasYellowPagesModule, 1);
     QCOMPARE(gHasRealEstateModule, 0);
+}
+
+void tst_ScriptIndex::pipesAndHugeFilesAreNoTrouble()
+{
+    ProgramFolder folder;
+    folder.write("ROOT.DAT", keyMap(",,0", {{0, "3,PIPE"}, {1, "3,BIG"}, {2, "3,C"}}));
+    folder.write("C.DAT", keyMap("ROOT,,0", {{0, "4,SALES"}}));
+    // Opening a pipe for reading waits for a writer that never comes.
+    QCOMPARE(::mkfifo(QFile::encodeName(folder.file("PIPE.DAT")).constData(), 0600), 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(folder.file("LANGS.DAT")).constData(), 0600), 0);
+    // A sparse file of 3 GiB that starts like a password node.
+    {
+        QFile big(folder.file("BIG.DAT"));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        big.write(keyMap("ROOT,77,0", {{0, "4,HUGE"}}));
+        QVERIFY(big.resize(qint64(3) << 30));
+    }
+    gSystemGreeting = "ROOT";
+    BoxRecorder boxes;
+    RebuildScriptIndex();
+    QCOMPARE(boxes.count(), 0);
+    compareAll({{"PlayMessages", {"ROOT", "PIPE", "BIG", "C"}},
+                {"PasswordPlays", {"BIG"}},
+                {"Mailboxes", {"HUGE", "SALES"}}});
+
+    QByteArray data;
+    QVERIFY(ReadNodeFileBytes(folder.file("BIG.DAT"), data));
+    QCOMPARE(data.size(), kNodeFileReadLimit);
+    QVERIFY(!ReadNodeFileBytes(folder.file("PIPE.DAT"), data));
+    QVERIFY(data.isEmpty());
+    NodeFile::ReadResult r;
+    QCOMPARE(LoadNodeState("BIG", &r).password, QStringLiteral("77"));
+    LoadNodeState("PIPE", &r);
+    QCOMPARE(r, NodeFile::ReadResult::Missing);
+    gVoiceConfig = VoiceConfig();
+    gVoiceConfig.item(18) = "LANGS";
+    MultilingualMenu menu;
+    QVERIFY(!menu.read(MultilingualMenuPath(MultilingualMenuName(nullptr))));
 }
 
 QTEST_MAIN(tst_ScriptIndex)
