@@ -106,7 +106,8 @@ private slots:
         hello.close();
         QFile::remove(file("REC.MSG"));
         startEngine("playtime 50\nrecordtime 150\n");
-        QVERIFY(plat::windowExists("KAL Engine"));
+        // The server comes up just before the window is findable.
+        QTRY_VERIFY_WITH_TIMEOUT(plat::windowExists("KAL Engine"), 5000);
         openLink();
         for (QString c : commands) {
             c.replace("<dir>", m_dir.path());
