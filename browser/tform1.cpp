@@ -791,8 +791,16 @@ QStringList TForm1::GetFiles(const QString &folder, const QString &extension)
     QDir dir(AddBackslash(folder));
     if (folder.isEmpty() || !dir.exists())
         return {};
-    return dir.entryList({QStringLiteral("*.") + extension}, QDir::Files | QDir::Hidden,
-                         QDir::Unsorted);
+    // A link is judged by what it points at: one to a pipe or a device
+    // passes the folder's own filter but is no picture file.
+    QStringList names;
+    const QFileInfoList found = dir.entryInfoList({QStringLiteral("*.") + extension},
+                                                  QDir::Files | QDir::Hidden, QDir::Unsorted);
+    for (const QFileInfo &fi : found) {
+        if (!fi.isSymLink() || fi.isFile())
+            names << fi.fileName();
+    }
+    return names;
 }
 
 void TForm1::UpdateListbox()
