@@ -35,6 +35,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -517,6 +518,18 @@ void TForm1::changeEvent(QEvent *e)
     QMainWindow::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
+}
+
+void TForm1::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    // Not every desktop activates a new window (none does without a window
+    // manager, some hold back focus): the first list is built all the same.
+    if (FirstActivate)
+        QTimer::singleShot(0, this, [this] {
+            if (FirstActivate && isVisible())
+                FormActivate();
+        });
 }
 
 void TForm1::FormActivate()

@@ -70,6 +70,28 @@ private slots:
         QCOMPARE(f->Label1->text(), QString("2 Files"));
     }
 
+    // Without a window manager, or with one that holds back focus, the
+    // window is never activated; the first list is built all the same.
+    void firstListWithoutActivation()
+    {
+        struct NoActivation : QObject
+        {
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                return e->type() == QEvent::ActivationChange || e->type() == QEvent::WindowActivate;
+            }
+        } filter;
+        ImageExt.clear();
+        QDir::setCurrent(m_dir.path());
+        TForm1 f;
+        f.installEventFilter(&filter);
+        f.show();
+        QTRY_COMPARE(f.Label1->text(), QString("2 Files"));
+        QVERIFY(!FirstActivate);
+        QCOMPARE(f.ListView1->count(), 2);
+        QCOMPARE(f.DirectoryListBox1->directory(), QFileInfo(m_dir.path()).canonicalFilePath());
+    }
+
     void menus()
     {
         auto f = openForm(m_dir.path());
