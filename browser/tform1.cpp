@@ -213,6 +213,9 @@ void TForm1::buildControls()
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setTextVisible(false);
+    // It takes what room the panel has left; its own wider minimum made the
+    // window grow beyond its stored width whenever a build showed it.
+    ProgressBar1->setMinimumWidth(40);
     ProgressBar1->hide();
     auto *h1 = new QHBoxLayout(Panel1);
     h1->setContentsMargins(2, 1, 2, 1);
