@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QScrollBar>
 
 DirectoryListBox::DirectoryListBox(QWidget *parent) : QTreeView(parent)
 {
@@ -19,6 +20,36 @@ DirectoryListBox::DirectoryListBox(QWidget *parent) : QTreeView(parent)
     setUniformRowHeights(true);
     connect(this, &QTreeView::clicked, this, &DirectoryListBox::open);
     connect(this, &QTreeView::activated, this, &DirectoryListBox::open);
+    // The model reads folders in the background and sorts them later, so
+    // rows above the current one keep arriving after it was scrolled to.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, &DirectoryListBox::reveal);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &DirectoryListBox::reveal);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &DirectoryListBox::reveal);
+    // Whoever moves the tree themselves decides what is in sight.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_reveal.clear(); });
+    connect(this, &QTreeView::expanded, this, [this] { m_reveal.clear(); });
+    connect(this, &QTreeView::collapsed, this, [this] { m_reveal.clear(); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (m_model->filePath(current) != m_reveal)
+                    m_reveal.clear();
+            });
+}
+
+void DirectoryListBox::reveal()
+{
+    if (m_reveal.isEmpty())
+        return;
+    const QModelIndex index = m_model->index(m_reveal);
+    if (index.isValid())
+        // Deferred: the view lays out the new rows first.
+        QMetaObject::invokeMethod(
+            this,
+            [this, index = QPersistentModelIndex(index)] {
+                if (!m_reveal.isEmpty() && index.isValid())
+                    scrollTo(index);
+            },
+            Qt::QueuedConnection);
 }
 
 void DirectoryListBox::open(const QModelIndex &index)
@@ -39,6 +70,7 @@ bool DirectoryListBox::setDirectory(const QString &path)
         setCurrentIndex(index);
         scrollTo(index);
     }
+    m_reveal = dir;
     if (dir == m_directory)
         return true;
     m_directory = dir;

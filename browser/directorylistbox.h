@@ -23,6 +23,10 @@ signals:
 
 private:
     void open(const QModelIndex &index);
+    void reveal();
     QFileSystemModel *m_model;
     QString m_directory;
+    // The folder to keep in sight while the folders around it are still
+    // being read; empty once the user scrolls or opens a folder.
+    QString m_reveal;
 };

@@ -13,9 +13,14 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <malloc.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -364,9 +369,25 @@ void ImageCodec::initialize()
 
 DecodedImage ImageCodec::read(const QString &path, const Options &o)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without waiting, and judged by what was opened: a pipe (or a
+    // file swapped for one since the folder was listed) would block the
+    // open until some writer came, and a device never ends.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return failure(ImageFormat::Unknown, QString::fromLocal8Bit(strerror(errno)));
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return failure(ImageFormat::Unknown, QStringLiteral("not a regular file"));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return failure(ImageFormat::Unknown, file.errorString());
+    }
     const qint64 size = file.size();
     if (size <= 0)
         return failure(ImageFormat::Unknown, QStringLiteral("empty file"));

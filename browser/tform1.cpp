@@ -35,6 +35,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -212,6 +213,9 @@ void TForm1::buildControls()
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setTextVisible(false);
+    // It takes what room the panel has left; its own wider minimum made the
+    // window grow beyond its stored width whenever a build showed it.
+    ProgressBar1->setMinimumWidth(40);
     ProgressBar1->hide();
     auto *h1 = new QHBoxLayout(Panel1);
     h1->setContentsMargins(2, 1, 2, 1);
@@ -519,6 +523,18 @@ void TForm1::changeEvent(QEvent *e)
         FormActivate();
 }
 
+void TForm1::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    // Not every desktop activates a new window (none does without a window
+    // manager, some hold back focus): the first list is built all the same.
+    if (FirstActivate)
+        QTimer::singleShot(0, this, [this] {
+            if (FirstActivate && isVisible())
+                FormActivate();
+        });
+}
+
 void TForm1::FormActivate()
 {
     if (FirstActivate) {
@@ -791,8 +807,16 @@ QStringList TForm1::GetFiles(const QString &folder, const QString &extension)
     QDir dir(AddBackslash(folder));
     if (folder.isEmpty() || !dir.exists())
         return {};
-    return dir.entryList({QStringLiteral("*.") + extension}, QDir::Files | QDir::Hidden,
-                         QDir::Unsorted);
+    // A link is judged by what it points at: one to a pipe or a device
+    // passes the folder's own filter but is no picture file.
+    QStringList names;
+    const QFileInfoList found = dir.entryInfoList({QStringLiteral("*.") + extension},
+                                                  QDir::Files | QDir::Hidden, QDir::Unsorted);
+    for (const QFileInfo &fi : found) {
+        if (!fi.isSymLink() || fi.isFile())
+            names << fi.fileName();
+    }
+    return names;
 }
 
 void TForm1::UpdateListbox()

@@ -90,6 +90,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     bool event(QEvent *e) override;
 
 private:

@@ -9,6 +9,10 @@
 #include <QtConcurrent>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 class tst_ImageCodec : public QObject
 {
     Q_OBJECT
@@ -137,6 +141,42 @@ private slots:
     {
         QVERIFY(!ImageCodec::read(path("nothing-here.bmp")).ok());
         QVERIFY(!ImageCodec::read(m_dir.path()).ok());
+    }
+
+    // A pipe or a device is no picture: reading it must neither wait for a
+    // writer that never comes nor read for ever.
+    void pipesAndDevicesFailAtOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("link to a pipe") << "link to a pipe";
+        QTest::newRow("link to a device") << "link to a device";
+    }
+    void pipesAndDevicesFailAtOnce()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath("pipe.bmp");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QString file = pipe;
+        if (kind == "link to a pipe") {
+            file = dir.filePath("link.bmp");
+            QVERIFY(QFile::link(pipe, file));
+        } else if (kind == "link to a device") {
+            file = dir.filePath("zero.bmp");
+            QVERIFY(QFile::link("/dev/zero", file));
+        }
+        QFuture<DecodedImage> read = QtConcurrent::run([file] { return ImageCodec::read(file); });
+        const bool done = QTest::qWaitFor([&] { return read.isFinished(); }, 5000);
+        if (!done) {
+            // Let a reader stuck in open() go before failing.
+            const int w = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0)
+                ::close(w);
+            read.waitForFinished();
+            QFAIL("the read waited on the pipe");
+        }
+        QVERIFY(!read.result().ok());
     }
 
     void truncatedJpegStillGivesAPicture()

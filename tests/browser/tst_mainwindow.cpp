@@ -70,6 +70,48 @@ private slots:
         QCOMPARE(f->Label1->text(), QString("2 Files"));
     }
 
+    // Without a window manager, or with one that holds back focus, the
+    // window is never activated; the first list is built all the same.
+    void firstListWithoutActivation()
+    {
+        struct NoActivation : QObject
+        {
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                return e->type() == QEvent::ActivationChange || e->type() == QEvent::WindowActivate;
+            }
+        } filter;
+        ImageExt.clear();
+        QDir::setCurrent(m_dir.path());
+        TForm1 f;
+        f.installEventFilter(&filter);
+        f.show();
+        QTRY_COMPARE(f.Label1->text(), QString("2 Files"));
+        QVERIFY(!FirstActivate);
+        QCOMPARE(f.ListView1->count(), 2);
+        QCOMPARE(f.DirectoryListBox1->directory(), QFileInfo(m_dir.path()).canonicalFilePath());
+    }
+
+    // The window keeps the size it was given while a build shows the
+    // progress bar.
+    void buildKeepsTheWindowSize()
+    {
+        auto f = openForm(m_dir.path());
+        QTRY_VERIFY(f->minimumSize().width() <= 570);
+        f->resize(570, 450);
+        QTRY_COMPARE(f->size(), QSize(570, 450));
+        QSize during;
+        f->onBuildPump = [&](int) { during = f->size(); };
+        QTemporaryDir many;
+        QStringList names;
+        for (int i = 0; i < 20; ++i)
+            names << QString("m%1.bmp").arg(i);
+        writeAll(many.path(), names, 8, 8);
+        f->DirectoryListBox1->setDirectory(many.path());
+        QCOMPARE(during, QSize(570, 450));
+        QCOMPARE(f->size(), QSize(570, 450));
+    }
+
     void menus()
     {
         auto f = openForm(m_dir.path());

@@ -8,6 +8,8 @@
 #include <QProgressBar>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 using namespace browsertest;
 
 class tst_ThumbnailList : public QObject
@@ -183,6 +185,26 @@ private slots:
         pick(*f, "jpg");
         QCOMPARE(f->ListView1->captions(), QStringList({".hidden.jpg", "a.jpg", "B.JPG"}));
         QCOMPARE(f->Label1->text(), QString("3 Files"));
+    }
+
+    // Links count as what they point at: a link to a picture is listed, one
+    // to a pipe, a device, a folder or nothing is not.
+    void onlyRegularFilesAreListed()
+    {
+        QTemporaryDir dir;
+        writeAll(dir.path(), {"real.bmp"});
+        const QString pipe = dir.filePath("pipe.bmp");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY(QFile::link(dir.filePath("real.bmp"), dir.filePath("to-real.bmp")));
+        QVERIFY(QFile::link(pipe, dir.filePath("to-pipe.bmp")));
+        QVERIFY(QFile::link("/dev/zero", dir.filePath("to-zero.bmp")));
+        QVERIFY(QFile::link(dir.path(), dir.filePath("to-folder.bmp")));
+        QVERIFY(QFile::link(dir.filePath("gone"), dir.filePath("dangling.bmp")));
+        QVERIFY(QFile::link(dir.filePath("loop2.bmp"), dir.filePath("loop1.bmp")));
+        QVERIFY(QFile::link(dir.filePath("loop1.bmp"), dir.filePath("loop2.bmp")));
+        QStringList found = TForm1::GetFiles(dir.path(), "bmp");
+        found.sort();
+        QCOMPARE(found, QStringList({"real.bmp", "to-real.bmp"}));
     }
 
     void fileCounts_data()
