@@ -6,6 +6,11 @@
 #include "standins.h"
 
 #include "console/core/enginelink.h"
+#include "console/core/globals.h"
+#include "platform/dde.h"
+
+#include <QLineEdit>
+#include <QListWidget>
 
 // Points the stand-in, once started, at this folder's scenario and log.
 inline void pointEngineAt(const ProgramFolder &folder)
@@ -28,6 +33,25 @@ inline bool installEngineIn(const ProgramFolder &folder, const QString &name,
 inline QStringList engineLogIn(const ProgramFolder &folder)
 {
     return QString::fromLatin1(folder.read("ENGINE.LOG")).split("\r\n", Qt::SkipEmptyParts);
+}
+
+// No engine started or linked, the multi-line one chosen, nothing sent and
+// nothing shown: the conversation as each test starts it.
+inline void resetEngineConversation()
+{
+    gMultiLineEngine = 1;
+    gEngineStartResult = 0;
+    gEngineLinkOpen = 0;
+    gDdeNoResponseCount = 0;
+    gVoiceModeState = 0;
+    gSendingToEngine = 0;
+    gMailboxPlayerMode = 0;
+    EngineConversation &conv = EngineConversation::instance();
+    conv.link()->setLinkMode(plat::LinkMode::None);
+    conv.text1()->blockSignals(true);
+    conv.text1()->clear();
+    conv.text1()->blockSignals(false);
+    conv.list1()->clear();
 }
 
 // Ends the engine the console started and those the test started itself,

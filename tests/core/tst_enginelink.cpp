@@ -65,18 +65,7 @@ private slots:
     {
         m_folder = std::make_unique<ProgramFolder>();
         pointEngineAt(*m_folder);
-        gMultiLineEngine = 1;
-        gEngineStartResult = 0;
-        gEngineLinkOpen = 0;
-        gDdeNoResponseCount = 0;
-        gVoiceModeState = 0;
-        gSendingToEngine = 0;
-        gMailboxPlayerMode = 0;
-        conv().link()->setLinkMode(plat::LinkMode::None);
-        conv().text1()->blockSignals(true);
-        conv().text1()->clear();
-        conv().text1()->blockSignals(false);
-        conv().list1()->clear();
+        resetEngineConversation();
         conv().setMailboxLog(nullptr);
         m_replies.clear();
     }

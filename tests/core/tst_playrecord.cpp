@@ -125,13 +125,7 @@ private slots:
         pointEngineAt(*m_folder);
         m_folder->write("COM.DAT", comDatWithLine(1));
         m_folder->write("GREETING.MSG", "a recorded greeting");
-        gMultiLineEngine = 1;
-        gEngineStartResult = 0;
-        gEngineLinkOpen = 0;
-        gDdeNoResponseCount = 0;
-        gVoiceModeState = 0;
-        gSendingToEngine = 0;
-        gMailboxPlayerMode = 0;
+        resetEngineConversation();
         gNoExtensionsButton = 0;
         gMessageFolder = m_folder->path();
         gMessageFileName = "GREETING.MSG";
@@ -141,11 +135,6 @@ private slots:
         gVoiceConfig.item(8) = "2";
         gVoiceConfig.item(10) = "11";
         gVoiceConfig.item(11) = "10";
-        conv().link()->setLinkMode(plat::LinkMode::None);
-        conv().text1()->blockSignals(true);
-        conv().text1()->clear();
-        conv().text1()->blockSignals(false);
-        conv().list1()->clear();
         SetMailboxPlayerView(nullptr);
         SetPlayRecordTimeout(30000);
         if (PlayRecordWindow()) {
