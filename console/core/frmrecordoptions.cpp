@@ -11,7 +11,6 @@
 #include "platform/spinbutton.h"
 #include "platform/ui.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -39,26 +38,14 @@ frmRecordOptions::frmRecordOptions(QWidget *parent) : QDialog(parent)
         lblVolume[i] = makeVolumeBox(volume, QStringLiteral("lblVolume%1").arg(i));
         spnVolume[i]
             = makeSpin(volume, QStringLiteral("spnVolume%1").arg(i), lblVolume[i], SpinVolume);
-        auto *label = new QLabel(captions[i], volume);
-        label->setBuddy(lblVolume[i]);
-        g->addWidget(label, i, 0);
-        g->addWidget(lblVolume[i], i, 1);
-        g->addWidget(spnVolume[i], i, 2);
+        addBoxRow(g, i, captions[i], lblVolume[i], spnVolume[i]);
     }
     upper->addWidget(volume);
 
-    auto *device = new QGroupBox(QStringLiteral("Record From"), this);
-    device->setObjectName(QStringLiteral("Frame3D2"));
-    auto *v = new QVBoxLayout(device);
-    auto *group = new QButtonGroup(device);
-    optRecDevice[1] = new QRadioButton(QStringLiteral("Local Phone"), device);
-    optRecDevice[2] = new QRadioButton(QStringLiteral("Mic"), device);
-    for (int i = 1; i <= 2; ++i) {
-        optRecDevice[i]->setObjectName(QStringLiteral("optRecDevice%1").arg(i));
-        group->addButton(optRecDevice[i]);
-        v->addWidget(optRecDevice[i]);
-    }
-    upper->addWidget(device);
+    upper->addWidget(makeDeviceFrame(this, QStringLiteral("Record From"),
+                                     QStringLiteral("Frame3D2"), QStringLiteral("optRecDevice"),
+                                     QStringLiteral("Local Phone"), QStringLiteral("Mic"),
+                                     optRecDevice));
 
     auto *bottom = new QGroupBox(this);
     bottom->setObjectName(QStringLiteral("Frame3D3"));
