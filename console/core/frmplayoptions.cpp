@@ -6,9 +6,7 @@
 #include "setupwidgets.h"
 #include "voicefiles.h"
 
-#include "platform/messagebox.h"
 #include "platform/spinbutton.h"
-#include "platform/ui.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -71,28 +69,20 @@ frmPlayOptions::frmPlayOptions(QWidget *parent) : QDialog(parent)
 
 void frmPlayOptions::cmdSave_Click()
 {
-    bool saved = false;
-    const VoiceConfig before = gVoiceConfig;
-    {
-        plat::Hourglass wait;
-        for (QLineEdit *box : lblVolume)
-            setBoxText(box, SavedVolume(box->text()));
-        gVoiceConfig.item(9) = lblVolume[0]->text();
-        gVoiceConfig.item(10) = lblVolume[1]->text();
-        gVoiceConfig.item(11) = lblVolume[2]->text();
-        gVoiceConfig.item(12) = ModemSpeakerItem(lblModemSpkVolume->text(), gVoiceConfig.item(12));
-        gVoiceConfig.item(8)
-            = optPlayDevice[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("2");
-        saved = WriteVoiceConfig();
-    }
-    if (saved) {
-        accept();
-        return;
-    }
-    // The console's own commands must not use settings the file does not hold.
-    gVoiceConfig = before;
-    plat::messageBox(this,
-                     QStringLiteral("CONFIG.VOI could not be written, so the play options were not "
-                                    "saved."),
-                     QStringLiteral("Save Play Options"), plat::MsgIcon::Critical);
+    SaveVoiceOptions(
+        this,
+        [this] {
+            for (QLineEdit *box : lblVolume)
+                setBoxText(box, SavedVolume(box->text()));
+            gVoiceConfig.item(9) = lblVolume[0]->text();
+            gVoiceConfig.item(10) = lblVolume[1]->text();
+            gVoiceConfig.item(11) = lblVolume[2]->text();
+            gVoiceConfig.item(12)
+                = ModemSpeakerItem(lblModemSpkVolume->text(), gVoiceConfig.item(12));
+            gVoiceConfig.item(8)
+                = optPlayDevice[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("2");
+        },
+        QStringLiteral("CONFIG.VOI could not be written, so the play options were not "
+                       "saved."),
+        QStringLiteral("Save Play Options"));
 }

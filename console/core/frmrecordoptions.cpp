@@ -5,11 +5,8 @@
 #include "optionboxes.h"
 #include "optionrules.h"
 #include "setupwidgets.h"
-#include "voicefiles.h"
 
-#include "platform/messagebox.h"
 #include "platform/spinbutton.h"
-#include "platform/ui.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -88,29 +85,20 @@ frmRecordOptions::frmRecordOptions(QWidget *parent) : QDialog(parent)
 
 void frmRecordOptions::cmdSave_Click()
 {
-    bool saved = false;
-    const VoiceConfig before = gVoiceConfig;
-    {
-        plat::Hourglass wait;
-        for (QLineEdit *box : lblVolume)
-            setBoxText(box, SavedVolume(box->text()));
-        gVoiceConfig.item(1) = lblVolume[0]->text();
-        gVoiceConfig.item(2) = lblVolume[1]->text();
-        gVoiceConfig.item(3)
-            = optRecDevice[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("2");
-        gVoiceConfig.item(4)
-            = optCallScreening->isChecked() ? QStringLiteral("1") : QStringLiteral("2");
-        gVoiceConfig.item(5) = MaxMessageLengthItem(txtMaxMsgLength->text());
-        saved = WriteVoiceConfig();
-    }
-    if (saved) {
-        accept();
-        return;
-    }
-    // The console's own commands must not use settings the file does not hold.
-    gVoiceConfig = before;
-    plat::messageBox(this,
-                     QStringLiteral("CONFIG.VOI could not be written, so the record options were "
-                                    "not saved."),
-                     QStringLiteral("Save Record Options"), plat::MsgIcon::Critical);
+    SaveVoiceOptions(
+        this,
+        [this] {
+            for (QLineEdit *box : lblVolume)
+                setBoxText(box, SavedVolume(box->text()));
+            gVoiceConfig.item(1) = lblVolume[0]->text();
+            gVoiceConfig.item(2) = lblVolume[1]->text();
+            gVoiceConfig.item(3)
+                = optRecDevice[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("2");
+            gVoiceConfig.item(4)
+                = optCallScreening->isChecked() ? QStringLiteral("1") : QStringLiteral("2");
+            gVoiceConfig.item(5) = MaxMessageLengthItem(txtMaxMsgLength->text());
+        },
+        QStringLiteral("CONFIG.VOI could not be written, so the record options were "
+                       "not saved."),
+        QStringLiteral("Save Record Options"));
 }

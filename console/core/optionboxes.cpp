@@ -1,12 +1,15 @@
 #include "optionboxes.h"
 
+#include "globals.h"
 #include "optionrules.h"
+#include "voicefiles.h"
 
 #include "platform/messagebox.h"
 #include "platform/spinbutton.h"
 #include "platform/ui.h"
 
 #include <QButtonGroup>
+#include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -112,4 +115,23 @@ QGroupBox *makeDeviceFrame(QWidget *parent, const QString &title, const QString 
         v->addWidget(options[i]);
     }
     return device;
+}
+
+void SaveVoiceOptions(QDialog *dialog, const std::function<void()> &fill, const QString &notSaved,
+                      const QString &title)
+{
+    bool saved = false;
+    const VoiceConfig before = gVoiceConfig;
+    {
+        plat::Hourglass wait;
+        fill();
+        saved = WriteVoiceConfig();
+    }
+    if (saved) {
+        dialog->accept();
+        return;
+    }
+    // The console's own commands must not use settings the file does not hold.
+    gVoiceConfig = before;
+    plat::messageBox(dialog, notSaved, title, plat::MsgIcon::Critical);
 }

@@ -4,7 +4,9 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
+class QDialog;
 class QGridLayout;
 class QGroupBox;
 class QLineEdit;
@@ -38,3 +40,9 @@ void addBoxRow(QGridLayout *grid, int row, const QString &caption, QLineEdit *bo
 QGroupBox *makeDeviceFrame(QWidget *parent, const QString &title, const QString &name,
                            const QString &prefix, const QString &first, const QString &second,
                            std::array<QRadioButton *, 3> &options);
+
+// Under the hourglass, fill puts the window's settings into gVoiceConfig
+// and CONFIG.VOI is written. Written, the dialog closes; if not, the
+// settings go back as they were and the box notSaved, title says so.
+void SaveVoiceOptions(QDialog *dialog, const std::function<void()> &fill, const QString &notSaved,
+                      const QString &title);
