@@ -193,7 +193,7 @@ int DdeLink::callError(const QDBusMessage &reply)
     }
 }
 
-int DdeLink::linkPoke()
+int DdeLink::openState() const
 {
     if (m_mode == LinkMode::None)
         return DdeNoLink;
@@ -201,6 +201,13 @@ int DdeLink::linkPoke()
         return DdeNoAppResponded;
     if (!m_open)
         return DdeNoLink;
+    return DdeOk;
+}
+
+int DdeLink::linkPoke()
+{
+    if (const int state = openState(); state != DdeOk)
+        return state;
     const QString text = m_control ? m_control->text() : QString();
     QDBusMessage poke
         = QDBusMessage::createMethodCall(m_service, m_path, kDdeInterface, QStringLiteral("Poke"))
@@ -213,12 +220,8 @@ int DdeLink::linkPoke()
 
 int DdeLink::linkRequest()
 {
-    if (m_mode == LinkMode::None)
-        return DdeNoLink;
-    if (m_ended)
-        return DdeNoAppResponded;
-    if (!m_open)
-        return DdeNoLink;
+    if (const int state = openState(); state != DdeOk)
+        return state;
     QDBusMessage request = QDBusMessage::createMethodCall(m_service, m_path, kDdeInterface,
                                                           QStringLiteral("Request"))
         << m_item;

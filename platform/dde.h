@@ -95,6 +95,8 @@ private:
     void endedByServer();
     void disconnectSignals();
     int callError(const class QDBusMessage &reply);
+    // DdeOk when the link is open for a poke or request, else why not.
+    int openState() const;
 
     QPointer<QLineEdit> m_control;
     QDBusConnection m_bus;

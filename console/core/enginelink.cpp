@@ -203,6 +203,19 @@ void startFailure(int error)
     gVoiceModeState = 0;
 }
 
+// Aims the link at the engine's topic and item and opens it as a hot link,
+// letting events through between the steps; the error of the last step.
+int openHotLink(EngineConversation &c)
+{
+    plat::DdeLink *link = c.link();
+    link->setLinkTopic(kEngineTopic);
+    c.log(QStringLiteral("Link On"));
+    plat::doEvents();
+    link->setLinkItem(kEngineItem);
+    plat::doEvents();
+    return link->setLinkMode(plat::LinkMode::Automatic);
+}
+
 } // namespace
 
 void StartEngineLink()
@@ -252,12 +265,7 @@ void StartEngineLink()
         link->setLinkMode(plat::LinkMode::None);
         c.log(QStringLiteral("Link Off"));
         plat::doEvents();
-        link->setLinkTopic(kEngineTopic);
-        c.log(QStringLiteral("Link On"));
-        plat::doEvents();
-        link->setLinkItem(kEngineItem);
-        plat::doEvents();
-        const int error = link->setLinkMode(plat::LinkMode::Automatic);
+        const int error = openHotLink(c);
         if (error != plat::DdeOk) {
             startFailure(error);
             return;
@@ -269,12 +277,7 @@ void StartEngineLink()
     if (gEngineLinkOpen == 1)
         return;
 
-    link->setLinkTopic(kEngineTopic);
-    c.log(QStringLiteral("Link On"));
-    plat::doEvents();
-    link->setLinkItem(kEngineItem);
-    plat::doEvents();
-    const int error = link->setLinkMode(plat::LinkMode::Automatic);
+    const int error = openHotLink(c);
     if (error != plat::DdeOk && !windowThere) {
         startFailure(error);
         return;

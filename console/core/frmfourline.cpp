@@ -40,6 +40,19 @@ void ShowLineHardwareNotSaved(QWidget *parent)
                      QStringLiteral("Save Hardware Settings"), plat::MsgIcon::Critical);
 }
 
+void AcceptWhenSaved(QDialog *dialog, const std::function<bool()> &save)
+{
+    bool saved = false;
+    {
+        plat::Hourglass wait;
+        saved = save();
+    }
+    if (saved)
+        dialog->accept();
+    else
+        ShowLineHardwareNotSaved(dialog);
+}
+
 void OpenComAddresses(QWidget *parent)
 {
     parent->setCursor(Qt::WaitCursor);
@@ -146,15 +159,7 @@ void frmFourLine::cmdSave_Click()
             return;
         }
     }
-    bool saved = false;
-    {
-        plat::Hourglass wait;
-        saved = SaveLineHardware();
-    }
-    if (saved)
-        accept();
-    else
-        ShowLineHardwareNotSaved(this);
+    AcceptWhenSaved(this, [this] { return SaveLineHardware(); });
 }
 
 void frmFourLine::Command3D1_Click()

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class QComboBox;
 class QRadioButton;
@@ -42,5 +43,8 @@ private:
 // one for a COM.DAT that could not be written; both windows use them.
 void ShowChannelIncomplete(QWidget *parent, int channel, bool canDisable);
 void ShowLineHardwareNotSaved(QWidget *parent);
+// Saves under the hourglass; closes dialog when COM.DAT was written, and
+// otherwise keeps it open and says so.
+void AcceptWhenSaved(QDialog *dialog, const std::function<bool()> &save);
 // Opens frmComAddress modally over parent.
 void OpenComAddresses(QWidget *parent);

@@ -6,16 +6,12 @@
 #include "setupwidgets.h"
 #include "voicefiles.h"
 
-#include "platform/messagebox.h"
 #include "platform/spinbutton.h"
-#include "platform/ui.h"
 
-#include <QButtonGroup>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
@@ -30,14 +26,6 @@ frmPlayOptions::frmPlayOptions(QWidget *parent) : QDialog(parent)
     auto *volume = new QGroupBox(QStringLiteral("Volume"), this);
     volume->setObjectName(QStringLiteral("Frame3D2"));
     auto *g = new QGridLayout(volume);
-    const auto addRow
-        = [&](int gridRow, const QString &caption, QLineEdit *box, plat::SpinButton *spin) {
-              auto *label = new QLabel(caption, volume);
-              label->setBuddy(box);
-              g->addWidget(label, gridRow, 0);
-              g->addWidget(box, gridRow, 1);
-              g->addWidget(spin, gridRow, 2);
-          };
     // Made in the order shown, Phone Line, Local Phone, External Speakers,
     // so that the Tab key goes down the frame.
     for (int i : {0, 2, 1}) {
@@ -45,27 +33,19 @@ frmPlayOptions::frmPlayOptions(QWidget *parent) : QDialog(parent)
         spnVolume[i]
             = makeSpin(volume, QStringLiteral("spnVolume%1").arg(i), lblVolume[i], SpinVolume);
     }
-    addRow(0, QStringLiteral("Phone Line"), lblVolume[0], spnVolume[0]);
-    addRow(1, QStringLiteral("Local Phone"), lblVolume[2], spnVolume[2]);
-    addRow(2, QStringLiteral("External Speakers"), lblVolume[1], spnVolume[1]);
+    addBoxRow(g, 0, QStringLiteral("Phone Line"), lblVolume[0], spnVolume[0]);
+    addBoxRow(g, 1, QStringLiteral("Local Phone"), lblVolume[2], spnVolume[2]);
+    addBoxRow(g, 2, QStringLiteral("External Speakers"), lblVolume[1], spnVolume[1]);
     lblModemSpkVolume = makeModemSpeakerBox(volume, QStringLiteral("lblModemSpkVolume"));
     spnModemSpkVolume = makeSpin(volume, QStringLiteral("spnModemSpkVolume"), lblModemSpkVolume,
                                  SpinModemSpeaker);
-    addRow(3, QStringLiteral("Modem Speaker"), lblModemSpkVolume, spnModemSpkVolume);
+    addBoxRow(g, 3, QStringLiteral("Modem Speaker"), lblModemSpkVolume, spnModemSpkVolume);
     row->addWidget(volume);
 
-    auto *device = new QGroupBox(QStringLiteral("Play To"), this);
-    device->setObjectName(QStringLiteral("Frame3D1"));
-    auto *v = new QVBoxLayout(device);
-    auto *group = new QButtonGroup(device);
-    optPlayDevice[1] = new QRadioButton(QStringLiteral("Speakers"), device);
-    optPlayDevice[2] = new QRadioButton(QStringLiteral("Local Phone"), device);
-    for (int i = 1; i <= 2; ++i) {
-        optPlayDevice[i]->setObjectName(QStringLiteral("optPlayDevice%1").arg(i));
-        group->addButton(optPlayDevice[i]);
-        v->addWidget(optPlayDevice[i]);
-    }
-    v->addStretch(1);
+    QGroupBox *device = makeDeviceFrame(this, QStringLiteral("Play To"), QStringLiteral("Frame3D1"),
+                                        QStringLiteral("optPlayDevice"), QStringLiteral("Speakers"),
+                                        QStringLiteral("Local Phone"), optPlayDevice);
+    static_cast<QVBoxLayout *>(device->layout())->addStretch(1);
     row->addWidget(device, 0, Qt::AlignTop);
 
     const ButtonPanel buttons = makeButtonPanel(this, false);
@@ -89,28 +69,20 @@ frmPlayOptions::frmPlayOptions(QWidget *parent) : QDialog(parent)
 
 void frmPlayOptions::cmdSave_Click()
 {
-    bool saved = false;
-    const VoiceConfig before = gVoiceConfig;
-    {
-        plat::Hourglass wait;
-        for (QLineEdit *box : lblVolume)
-            setBoxText(box, SavedVolume(box->text()));
-        gVoiceConfig.item(9) = lblVolume[0]->text();
-        gVoiceConfig.item(10) = lblVolume[1]->text();
-        gVoiceConfig.item(11) = lblVolume[2]->text();
-        gVoiceConfig.item(12) = ModemSpeakerItem(lblModemSpkVolume->text(), gVoiceConfig.item(12));
-        gVoiceConfig.item(8)
-            = optPlayDevice[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("2");
-        saved = WriteVoiceConfig();
-    }
-    if (saved) {
-        accept();
-        return;
-    }
-    // The console's own commands must not use settings the file does not hold.
-    gVoiceConfig = before;
-    plat::messageBox(this,
-                     QStringLiteral("CONFIG.VOI could not be written, so the play options were not "
-                                    "saved."),
-                     QStringLiteral("Save Play Options"), plat::MsgIcon::Critical);
+    SaveVoiceOptions(
+        this,
+        [this] {
+            for (QLineEdit *box : lblVolume)
+                setBoxText(box, SavedVolume(box->text()));
+            gVoiceConfig.item(9) = lblVolume[0]->text();
+            gVoiceConfig.item(10) = lblVolume[1]->text();
+            gVoiceConfig.item(11) = lblVolume[2]->text();
+            gVoiceConfig.item(12)
+                = ModemSpeakerItem(lblModemSpkVolume->text(), gVoiceConfig.item(12));
+            gVoiceConfig.item(8)
+                = optPlayDevice[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("2");
+        },
+        QStringLiteral("CONFIG.VOI could not be written, so the play options were not "
+                       "saved."),
+        QStringLiteral("Save Play Options"));
 }

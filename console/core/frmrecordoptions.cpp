@@ -5,13 +5,9 @@
 #include "optionboxes.h"
 #include "optionrules.h"
 #include "setupwidgets.h"
-#include "voicefiles.h"
 
-#include "platform/messagebox.h"
 #include "platform/spinbutton.h"
-#include "platform/ui.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -39,26 +35,14 @@ frmRecordOptions::frmRecordOptions(QWidget *parent) : QDialog(parent)
         lblVolume[i] = makeVolumeBox(volume, QStringLiteral("lblVolume%1").arg(i));
         spnVolume[i]
             = makeSpin(volume, QStringLiteral("spnVolume%1").arg(i), lblVolume[i], SpinVolume);
-        auto *label = new QLabel(captions[i], volume);
-        label->setBuddy(lblVolume[i]);
-        g->addWidget(label, i, 0);
-        g->addWidget(lblVolume[i], i, 1);
-        g->addWidget(spnVolume[i], i, 2);
+        addBoxRow(g, i, captions[i], lblVolume[i], spnVolume[i]);
     }
     upper->addWidget(volume);
 
-    auto *device = new QGroupBox(QStringLiteral("Record From"), this);
-    device->setObjectName(QStringLiteral("Frame3D2"));
-    auto *v = new QVBoxLayout(device);
-    auto *group = new QButtonGroup(device);
-    optRecDevice[1] = new QRadioButton(QStringLiteral("Local Phone"), device);
-    optRecDevice[2] = new QRadioButton(QStringLiteral("Mic"), device);
-    for (int i = 1; i <= 2; ++i) {
-        optRecDevice[i]->setObjectName(QStringLiteral("optRecDevice%1").arg(i));
-        group->addButton(optRecDevice[i]);
-        v->addWidget(optRecDevice[i]);
-    }
-    upper->addWidget(device);
+    upper->addWidget(makeDeviceFrame(this, QStringLiteral("Record From"),
+                                     QStringLiteral("Frame3D2"), QStringLiteral("optRecDevice"),
+                                     QStringLiteral("Local Phone"), QStringLiteral("Mic"),
+                                     optRecDevice));
 
     auto *bottom = new QGroupBox(this);
     bottom->setObjectName(QStringLiteral("Frame3D3"));
@@ -101,29 +85,20 @@ frmRecordOptions::frmRecordOptions(QWidget *parent) : QDialog(parent)
 
 void frmRecordOptions::cmdSave_Click()
 {
-    bool saved = false;
-    const VoiceConfig before = gVoiceConfig;
-    {
-        plat::Hourglass wait;
-        for (QLineEdit *box : lblVolume)
-            setBoxText(box, SavedVolume(box->text()));
-        gVoiceConfig.item(1) = lblVolume[0]->text();
-        gVoiceConfig.item(2) = lblVolume[1]->text();
-        gVoiceConfig.item(3)
-            = optRecDevice[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("2");
-        gVoiceConfig.item(4)
-            = optCallScreening->isChecked() ? QStringLiteral("1") : QStringLiteral("2");
-        gVoiceConfig.item(5) = MaxMessageLengthItem(txtMaxMsgLength->text());
-        saved = WriteVoiceConfig();
-    }
-    if (saved) {
-        accept();
-        return;
-    }
-    // The console's own commands must not use settings the file does not hold.
-    gVoiceConfig = before;
-    plat::messageBox(this,
-                     QStringLiteral("CONFIG.VOI could not be written, so the record options were "
-                                    "not saved."),
-                     QStringLiteral("Save Record Options"), plat::MsgIcon::Critical);
+    SaveVoiceOptions(
+        this,
+        [this] {
+            for (QLineEdit *box : lblVolume)
+                setBoxText(box, SavedVolume(box->text()));
+            gVoiceConfig.item(1) = lblVolume[0]->text();
+            gVoiceConfig.item(2) = lblVolume[1]->text();
+            gVoiceConfig.item(3)
+                = optRecDevice[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("2");
+            gVoiceConfig.item(4)
+                = optCallScreening->isChecked() ? QStringLiteral("1") : QStringLiteral("2");
+            gVoiceConfig.item(5) = MaxMessageLengthItem(txtMaxMsgLength->text());
+        },
+        QStringLiteral("CONFIG.VOI could not be written, so the record options were "
+                       "not saved."),
+        QStringLiteral("Save Record Options"));
 }

@@ -2,9 +2,6 @@
 
 #include "frmfourline.h"
 #include "setupwidgets.h"
-
-#include "platform/ui.h"
-
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -83,13 +80,5 @@ void frmSingleLine::cmdSave_Click()
         cmbLine1Com->setFocus();
         return;
     }
-    bool saved = false;
-    {
-        plat::Hourglass wait;
-        saved = SaveLineHardware();
-    }
-    if (saved)
-        accept();
-    else
-        ShowLineHardwareNotSaved(this);
+    AcceptWhenSaved(this, [this] { return SaveLineHardware(); });
 }

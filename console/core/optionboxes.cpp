@@ -1,13 +1,22 @@
 #include "optionboxes.h"
 
+#include "globals.h"
 #include "optionrules.h"
+#include "voicefiles.h"
 
 #include "platform/messagebox.h"
 #include "platform/spinbutton.h"
 #include "platform/ui.h"
 
+#include <QButtonGroup>
+#include <QDialog>
 #include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QValidator>
 
 void setBoxText(QLineEdit *box, const QString &text)
@@ -79,4 +88,50 @@ plat::SpinButton *makeSpin(QWidget *parent, const QString &name, QLineEdit *box,
     QObject::connect(spin, &plat::SpinButton::spinUp, box, [step] { step(true); });
     QObject::connect(spin, &plat::SpinButton::spinDown, box, [step] { step(false); });
     return spin;
+}
+
+void addBoxRow(QGridLayout *grid, int row, const QString &caption, QLineEdit *box, QWidget *spin)
+{
+    auto *label = new QLabel(caption, grid->parentWidget());
+    label->setBuddy(box);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(box, row, 1);
+    grid->addWidget(spin, row, 2);
+}
+
+QGroupBox *makeDeviceFrame(QWidget *parent, const QString &title, const QString &name,
+                           const QString &prefix, const QString &first, const QString &second,
+                           std::array<QRadioButton *, 3> &options)
+{
+    auto *device = new QGroupBox(title, parent);
+    device->setObjectName(name);
+    auto *v = new QVBoxLayout(device);
+    auto *group = new QButtonGroup(device);
+    options[1] = new QRadioButton(first, device);
+    options[2] = new QRadioButton(second, device);
+    for (int i = 1; i <= 2; ++i) {
+        options[i]->setObjectName(prefix + QString::number(i));
+        group->addButton(options[i]);
+        v->addWidget(options[i]);
+    }
+    return device;
+}
+
+void SaveVoiceOptions(QDialog *dialog, const std::function<void()> &fill, const QString &notSaved,
+                      const QString &title)
+{
+    bool saved = false;
+    const VoiceConfig before = gVoiceConfig;
+    {
+        plat::Hourglass wait;
+        fill();
+        saved = WriteVoiceConfig();
+    }
+    if (saved) {
+        dialog->accept();
+        return;
+    }
+    // The console's own commands must not use settings the file does not hold.
+    gVoiceConfig = before;
+    plat::messageBox(dialog, notSaved, title, plat::MsgIcon::Critical);
 }

@@ -3,7 +3,14 @@
 // filter (as a validator, so paste obeys it too) and its spin button.
 #include <QString>
 
+#include <array>
+#include <functional>
+
+class QDialog;
+class QGridLayout;
+class QGroupBox;
 class QLineEdit;
+class QRadioButton;
 class QWidget;
 namespace plat {
 class SpinButton;
@@ -24,3 +31,18 @@ void setBoxText(QLineEdit *box, const QString &text);
 // A spin button that rewrites box by rule on each press.
 plat::SpinButton *makeSpin(QWidget *parent, const QString &name, QLineEdit *box,
                            QString (*rule)(const QString &, bool));
+
+// One row of the grid: the caption (a label for box), the box and its spin.
+void addBoxRow(QGridLayout *grid, int row, const QString &caption, QLineEdit *box, QWidget *spin);
+
+// The frame of the two devices to choose from, options[1] and options[2]
+// (named prefix1 and prefix2), one under the other.
+QGroupBox *makeDeviceFrame(QWidget *parent, const QString &title, const QString &name,
+                           const QString &prefix, const QString &first, const QString &second,
+                           std::array<QRadioButton *, 3> &options);
+
+// Under the hourglass, fill puts the window's settings into gVoiceConfig
+// and CONFIG.VOI is written. Written, the dialog closes; if not, the
+// settings go back as they were and the box notSaved, title says so.
+void SaveVoiceOptions(QDialog *dialog, const std::function<void()> &fill, const QString &notSaved,
+                      const QString &title);

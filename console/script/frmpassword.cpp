@@ -1,7 +1,7 @@
 #include "frmpassword.h"
 
 #include "platform/ui.h"
-#include "scriptpictures.h"
+#include "scriptwidgets.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -9,35 +9,11 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-namespace {
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
-
-QToolButton *pictureButton(QWidget *parent, const char *name, const QString &role, ButtonFace face)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(QIcon(ButtonPicture(face)));
-    b->setIconSize(QSize(kPictureSize, kPictureSize));
-    b->setAccessibleName(role);
-    b->setToolTip(role);
-    b->resize(px(615), px(615));
-    return b;
-}
-} // namespace
-
 frmPassword::frmPassword(QLineEdit *editorPassword, QWidget *parent)
     : QDialog(parent), m_editorPassword(editorPassword)
 {
-    setObjectName(QStringLiteral("frmPassword"));
+    setUpScriptDialog(this, QStringLiteral("frmPassword"), QSize(px(1920), px(1905)));
     setWindowTitle(QStringLiteral("Password"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
-    setFixedSize(px(1920), px(1905));
-    setBackgroundRole(QPalette::Button);
-    setAutoFillBackground(true);
 
     Frame3D1 = new QGroupBox(QStringLiteral("Password"), this);
     Frame3D1->setObjectName(QStringLiteral("Frame3D1"));
@@ -60,9 +36,9 @@ frmPassword::frmPassword(QLineEdit *editorPassword, QWidget *parent)
     Panel3D1->setObjectName(QStringLiteral("Panel3D1"));
     Panel3D1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel3D1->setGeometry(4, 70, width() - 8, height() - 74);
-    cmdCancel = pictureButton(Panel3D1, "cmdCancel", QStringLiteral("Cancel"), ButtonFace::Cancel);
+    cmdCancel = faceButton(Panel3D1, "cmdCancel", QStringLiteral("Cancel"), ButtonFace::Cancel);
     cmdCancel->move(6, (Panel3D1->height() - cmdCancel->height()) / 2);
-    cmdSave = pictureButton(Panel3D1, "cmdSave", QStringLiteral("Save"), ButtonFace::Save);
+    cmdSave = faceButton(Panel3D1, "cmdSave", QStringLiteral("Save"), ButtonFace::Save);
     cmdSave->move(Panel3D1->width() - cmdSave->width() - 6, cmdCancel->y());
     connect(cmdCancel, &QToolButton::clicked, this, &QDialog::reject);
     connect(cmdSave, &QToolButton::clicked, this, &frmPassword::save);

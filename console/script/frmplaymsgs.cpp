@@ -13,7 +13,7 @@
 #include "platform/messagebox.h"
 #include "platform/ui.h"
 #include "scriptindex.h"
-#include "scriptpictures.h"
+#include "scriptwidgets.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -27,11 +27,6 @@
 #include <QToolButton>
 
 namespace {
-
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
 
 constexpr int kRowHeight = 44;
 constexpr int kTop = 6;
@@ -91,18 +86,6 @@ constexpr std::array<ModuleGroup, 5> kModuleGroups {{
     {"Referral Module"},
 }};
 
-QToolButton *pictureButton(QWidget *parent, const char *name, const QString &role, ButtonFace face)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(QIcon(ButtonPicture(face)));
-    b->setIconSize(QSize(kPictureSize, kPictureSize));
-    b->setAccessibleName(role);
-    b->setToolTip(role);
-    b->resize(px(615), px(615));
-    return b;
-}
-
 QString messageFileType()
 {
     return gVoiceConfig.item(19);
@@ -112,12 +95,7 @@ QString messageFileType()
 
 frmPlayMsgs::frmPlayMsgs(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmPlayMsgs"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
-    setFixedSize(px(6375), px(5235));
-    setBackgroundRole(QPalette::Button);
-    setAutoFillBackground(true);
+    setUpScriptDialog(this, QStringLiteral("frmPlayMsgs"), QSize(px(6375), px(5235)));
     QFont bold = font();
     bold.setBold(true);
     bold.setPointSizeF(8.25);
@@ -188,11 +166,11 @@ frmPlayMsgs::frmPlayMsgs(QWidget *parent) : QDialog(parent)
     Panel3D1->setObjectName(QStringLiteral("Panel3D1"));
     Panel3D1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     cmdPassword
-        = pictureButton(Panel3D1, "cmdPassword", QStringLiteral("Password"), ButtonFace::Password);
-    cmdPlayRec = pictureButton(Panel3D1, "cmdPlayRec", QStringLiteral("Record or Play Message"),
-                               ButtonFace::PlayRecord);
-    cmdCancel = pictureButton(Panel3D1, "cmdCancel", QStringLiteral("Cancel"), ButtonFace::Cancel);
-    cmdSave = pictureButton(Panel3D1, "cmdSave", QStringLiteral("Exit"), ButtonFace::Exit);
+        = faceButton(Panel3D1, "cmdPassword", QStringLiteral("Password"), ButtonFace::Password);
+    cmdPlayRec = faceButton(Panel3D1, "cmdPlayRec", QStringLiteral("Record or Play Message"),
+                            ButtonFace::PlayRecord);
+    cmdCancel = faceButton(Panel3D1, "cmdCancel", QStringLiteral("Cancel"), ButtonFace::Cancel);
+    cmdSave = faceButton(Panel3D1, "cmdSave", QStringLiteral("Exit"), ButtonFace::Exit);
     connect(cmdPassword, &QToolButton::clicked, this, &frmPlayMsgs::passwordClicked);
     connect(cmdPlayRec, &QToolButton::clicked, this, &frmPlayMsgs::playRecClicked);
     connect(cmdCancel, &QToolButton::clicked, this, &frmPlayMsgs::cancelClicked);

@@ -3,10 +3,9 @@
 // a log of every poke (KALENG_LOG, default KALENG.LOG beside the program).
 #include "enginestandin.h"
 
+#include "peers/peerstart.h"
+
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDir>
-#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -15,21 +14,8 @@ int main(int argc, char **argv)
 
     const QString scenarioPath = qEnvironmentVariable("KALENG_SCENARIO");
     const Scenario scenario = scenarioPath.isEmpty() ? Scenario() : Scenario::load(scenarioPath);
-    QString logPath = qEnvironmentVariable("KALENG_LOG");
-    if (logPath.isEmpty())
-        logPath
-            = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("KALENG.LOG"));
-
-    EngineStandIn engine(scenario, logPath);
+    EngineStandIn engine(scenario, peerLogPath("KALENG_LOG", QStringLiteral("KALENG.LOG")));
     engine.start();
-
-    // Without its bus nobody can reach the engine any more (the session that
-    // started it has ended): leave rather than linger.
-    QTimer watchdog;
-    QObject::connect(&watchdog, &QTimer::timeout, &app, [] {
-        if (!QDBusConnection::sessionBus().isConnected())
-            QCoreApplication::quit();
-    });
-    watchdog.start(1000);
+    quitWhenBusGone(&app);
     return app.exec();
 }

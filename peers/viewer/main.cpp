@@ -4,22 +4,16 @@
 // topic unserved, as a viewer that is still starting.
 #include "viewerwindow.h"
 
+#include "peers/peerstart.h"
+
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDir>
-#include <QTimer>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(kViewerTitle);
 
-    QString logPath = qEnvironmentVariable("VIEWER_LOG");
-    if (logPath.isEmpty())
-        logPath
-            = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("VIEWER.LOG"));
-
-    ViewerWindow window(logPath);
+    ViewerWindow window(peerLogPath("VIEWER_LOG", QStringLiteral("VIEWER.LOG")));
     if (!window.start(qEnvironmentVariable("VIEWER_NO_DDE") != QLatin1String("1")))
         return 1;
     // The console hands the text over as it stands; a shell-style split of
@@ -29,12 +23,6 @@ int main(int argc, char **argv)
         window.handOver(QStringLiteral("ARGS"), args.join(QLatin1Char(' ')));
     window.showMaximized();
 
-    // Without its bus nobody can hand the viewer anything more: leave.
-    QTimer watchdog;
-    QObject::connect(&watchdog, &QTimer::timeout, &app, [] {
-        if (!QDBusConnection::sessionBus().isConnected())
-            QCoreApplication::quit();
-    });
-    watchdog.start(1000);
+    quitWhenBusGone(&app);
     return app.exec();
 }

@@ -12,6 +12,16 @@
 
 #include <csignal>
 
+// Ends pid, when it still runs, and fails the test unless it is gone
+// within five seconds.
+inline void endProcess(qint64 pid)
+{
+    if (pid > 0 && plat::processAlive(pid)) {
+        ::kill(pid_t(pid), SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(!plat::processAlive(pid), 5000);
+    }
+}
+
 class StandIn
 {
 public:

@@ -1,5 +1,7 @@
 #include "boxes.h"
+#include "enginefolder.h"
 #include "programfolder.h"
+#include "widgets.h"
 
 #include "console/core/enginelink.h"
 #include "console/core/frmmainscreen.h"
@@ -13,20 +15,7 @@
 #include <QListWidget>
 #include <QTest>
 
-#include <csignal>
 #include <memory>
-
-namespace {
-
-QStringList listLines(QListWidget *list)
-{
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
-}
-
-} // namespace
 
 class TestEngineLink : public QObject
 {
@@ -41,14 +30,9 @@ class TestEngineLink : public QObject
     // The engine's program in the program folder, and its scenario.
     void installEngine(const QString &name = kMultiLineEngine, const QByteArray &scenario = {})
     {
-        const QString source = qEnvironmentVariable("CALLORA_BIN_DIR") + "/KALMWENG.EXE";
-        QVERIFY2(QFile::copy(source, m_folder->file(name)), qPrintable(source));
-        m_folder->write("SCENARIO.TXT", scenario);
+        QVERIFY(installEngineIn(*m_folder, name, scenario));
     }
-    QStringList engineLog() const
-    {
-        return QString::fromLatin1(m_folder->read("ENGINE.LOG")).split("\r\n", Qt::SkipEmptyParts);
-    }
+    QStringList engineLog() const { return engineLogIn(*m_folder); }
     int engineStarts() const
     {
         int n = 0;
@@ -56,20 +40,10 @@ class TestEngineLink : public QObject
             n += l.startsWith("START ");
         return n;
     }
-    void endEngine(qint64 pid)
-    {
-        if (pid > 0 && plat::processAlive(pid)) {
-            ::kill(pid_t(pid), SIGTERM);
-            QTRY_VERIFY_WITH_TIMEOUT(!plat::processAlive(pid), 5000);
-        }
-    }
     void endAllEngines()
     {
-        endEngine(EngineProcessId());
-        for (qint64 pid : std::as_const(m_started))
-            endEngine(pid);
+        endEngines(m_started);
         m_started.clear();
-        QTRY_VERIFY_WITH_TIMEOUT(!plat::windowExists(kEngineWindowTitle), 5000);
     }
     // Writes a command into text1 as the main window's line buttons do.
     void send(const QString &command)
@@ -90,20 +64,8 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<ProgramFolder>();
-        qputenv("KALENG_SCENARIO", m_folder->file("SCENARIO.TXT").toLocal8Bit());
-        qputenv("KALENG_LOG", m_folder->file("ENGINE.LOG").toLocal8Bit());
-        gMultiLineEngine = 1;
-        gEngineStartResult = 0;
-        gEngineLinkOpen = 0;
-        gDdeNoResponseCount = 0;
-        gVoiceModeState = 0;
-        gSendingToEngine = 0;
-        gMailboxPlayerMode = 0;
-        conv().link()->setLinkMode(plat::LinkMode::None);
-        conv().text1()->blockSignals(true);
-        conv().text1()->clear();
-        conv().text1()->blockSignals(false);
-        conv().list1()->clear();
+        pointEngineAt(*m_folder);
+        resetEngineConversation();
         conv().setMailboxLog(nullptr);
         m_replies.clear();
     }
@@ -401,7 +363,7 @@ private slots:
         StartEngineLink();
         QCOMPARE(gEngineLinkOpen, 1);
         if (killed)
-            endEngine(EngineProcessId());
+            endProcess(EngineProcessId());
         else
             send("103");
         QTRY_COMPARE(gEngineLinkOpen, 0);
@@ -434,7 +396,7 @@ private slots:
         installEngine();
         StartEngineLink();
         const qint64 first = EngineProcessId();
-        endEngine(first);
+        endProcess(first);
         QTRY_COMPARE(gEngineLinkOpen, 0);
         QTRY_VERIFY(!plat::windowExists(kEngineWindowTitle));
         BoxRecorder boxes;
@@ -449,7 +411,7 @@ private slots:
     {
         installEngine();
         StartEngineLink();
-        endEngine(EngineProcessId());
+        endProcess(EngineProcessId());
         QTRY_COMPARE(gEngineLinkOpen, 0);
         QVERIFY(QFile::remove(m_folder->file(kMultiLineEngine)));
         BoxRecorder boxes;

@@ -8,6 +8,7 @@
 #include "platform/process.h"
 #include "platform/windowbus.h"
 #include "tests/common/boxes.h"
+#include "tests/common/enginefolder.h"
 #include "tests/common/programfolder.h"
 
 #include <QAction>
@@ -21,9 +22,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-
-#include <csignal>
-#include <sys/types.h>
 
 namespace {
 
@@ -125,12 +123,7 @@ void tst_MainScreen::init()
 void tst_MainScreen::cleanup()
 {
     RegisterWindowLoader(QStringLiteral("frmPlayRecord"), {});
-    const qint64 engine = EngineProcessId();
-    if (engine > 0 && plat::processAlive(engine)) {
-        ::kill(pid_t(engine), SIGTERM);
-        QTRY_VERIFY_WITH_TIMEOUT(!plat::processAlive(engine), 5000);
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(!plat::windowExists(kEngineWindowTitle), 5000);
+    endEngines();
     EngineConversation::instance().link()->setLinkMode(plat::LinkMode::None);
     gEngineLinkOpen = 0;
     gEngineStartResult = 0;
@@ -448,11 +441,8 @@ void tst_MainScreen::aboutBox()
 
 void tst_MainScreen::installEngine(const QByteArray &scenario)
 {
-    const QString source = qEnvironmentVariable("CALLORA_BIN_DIR") + "/KALMWENG.EXE";
-    QVERIFY(QFile::link(source, folder->file("KALMWENG.EXE")));
-    folder->write("SCENARIO.TXT", scenario);
-    qputenv("KALENG_SCENARIO", folder->file("SCENARIO.TXT").toLocal8Bit());
-    qputenv("KALENG_LOG", folder->file("ENGINE.LOG").toLocal8Bit());
+    QVERIFY(installEngineIn(*folder, "KALMWENG.EXE", scenario));
+    pointEngineAt(*folder);
     gMultiLineEngine = 1;
 }
 
@@ -471,7 +461,7 @@ void tst_MainScreen::answerCallsUntilLinked()
 
 QStringList tst_MainScreen::engineLog() const
 {
-    return QString::fromLatin1(folder->read("ENGINE.LOG")).split("\r\n", Qt::SkipEmptyParts);
+    return engineLogIn(*folder);
 }
 
 void tst_MainScreen::beginAnsweringCallsShowsLineRow()

@@ -2,7 +2,9 @@
 // from the first press to the end, every error reply, Stop, the time-out,
 // the re-sends and their bounds, and the line releases.
 #include "boxes.h"
+#include "enginefolder.h"
 #include "programfolder.h"
+#include "widgets.h"
 
 #include "console/core/enginelink.h"
 #include "console/core/frmplayrecord.h"
@@ -25,18 +27,9 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <csignal>
 #include <memory>
 
 namespace {
-
-QStringList listLines(QListWidget *list)
-{
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
-}
 
 QByteArray comDatWithLine(int line)
 {
@@ -69,7 +62,6 @@ class TestPlayRecord : public QObject
     Q_OBJECT
 
     std::unique_ptr<ProgramFolder> m_folder;
-    QList<qint64> m_started;
 
     EngineConversation &conv() { return EngineConversation::instance(); }
     frmPlayRecord *w()
@@ -97,14 +89,9 @@ class TestPlayRecord : public QObject
 
     void installEngine(const QByteArray &scenario = {})
     {
-        const QString source = qEnvironmentVariable("CALLORA_BIN_DIR") + "/KALMWENG.EXE";
-        QVERIFY2(QFile::copy(source, m_folder->file("KALMWENG.EXE")), qPrintable(source));
-        m_folder->write("SCENARIO.TXT", scenario);
+        QVERIFY(installEngineIn(*m_folder, "KALMWENG.EXE", scenario));
     }
-    QStringList engineLog() const
-    {
-        return QString::fromLatin1(m_folder->read("ENGINE.LOG")).split("\r\n", Qt::SkipEmptyParts);
-    }
+    QStringList engineLog() const { return engineLogIn(*m_folder); }
     QStringList pokes() const
     {
         QStringList p;
@@ -115,13 +102,6 @@ class TestPlayRecord : public QObject
         return p;
     }
     int engineLogCount(const QString &line) const { return int(engineLog().count(line)); }
-    void endEngine(qint64 pid)
-    {
-        if (pid > 0 && plat::processAlive(pid)) {
-            ::kill(pid_t(pid), SIGTERM);
-            QTRY_VERIFY_WITH_TIMEOUT(!plat::processAlive(pid), 5000);
-        }
-    }
     // Play or Record pressed, voice mode set up: the window then waits for
     // Continue.
     void pressUntilReady(int index)
@@ -142,17 +122,10 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<ProgramFolder>();
-        qputenv("KALENG_SCENARIO", m_folder->file("SCENARIO.TXT").toLocal8Bit());
-        qputenv("KALENG_LOG", m_folder->file("ENGINE.LOG").toLocal8Bit());
+        pointEngineAt(*m_folder);
         m_folder->write("COM.DAT", comDatWithLine(1));
         m_folder->write("GREETING.MSG", "a recorded greeting");
-        gMultiLineEngine = 1;
-        gEngineStartResult = 0;
-        gEngineLinkOpen = 0;
-        gDdeNoResponseCount = 0;
-        gVoiceModeState = 0;
-        gSendingToEngine = 0;
-        gMailboxPlayerMode = 0;
+        resetEngineConversation();
         gNoExtensionsButton = 0;
         gMessageFolder = m_folder->path();
         gMessageFileName = "GREETING.MSG";
@@ -162,11 +135,6 @@ private slots:
         gVoiceConfig.item(8) = "2";
         gVoiceConfig.item(10) = "11";
         gVoiceConfig.item(11) = "10";
-        conv().link()->setLinkMode(plat::LinkMode::None);
-        conv().text1()->blockSignals(true);
-        conv().text1()->clear();
-        conv().text1()->blockSignals(false);
-        conv().list1()->clear();
         SetMailboxPlayerView(nullptr);
         SetPlayRecordTimeout(30000);
         if (PlayRecordWindow()) {
@@ -182,11 +150,7 @@ private slots:
             w()->hide();
         gMailboxPlayerMode = 0;
         SetMailboxPlayerView(nullptr);
-        endEngine(EngineProcessId());
-        for (qint64 pid : std::as_const(m_started))
-            endEngine(pid);
-        m_started.clear();
-        QTRY_VERIFY_WITH_TIMEOUT(!plat::windowExists(kEngineWindowTitle), 5000);
+        endEngines();
         m_folder.reset();
     }
 

@@ -3,6 +3,7 @@
 // mailbox mode on a fake mailbox window.
 #include "boxes.h"
 #include "programfolder.h"
+#include "widgets.h"
 
 #include "console/core/enginelink.h"
 #include "console/core/frmplayrecord.h"
@@ -30,14 +31,6 @@
 #include <memory>
 
 namespace {
-
-QStringList listLines(QListWidget *list)
-{
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
-}
 
 // A mailbox messages window as the reply handler sees it.
 class FakeMailboxView : public MailboxPlayerView

@@ -8,15 +8,13 @@
 #include "platform/windowbus.h"
 #include "tests/common/boxes.h"
 #include "tests/common/programfolder.h"
+#include "tests/common/standins.h"
 
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
-
-#include <csignal>
-#include <sys/types.h>
 
 class tst_ViewerLink : public QObject
 {
@@ -102,10 +100,7 @@ void tst_ViewerLink::waitForLog(const QString &line) const
 
 void tst_ViewerLink::kill(qint64 pid)
 {
-    if (pid > 0 && plat::processAlive(pid)) {
-        ::kill(pid_t(pid), SIGTERM);
-        QTRY_VERIFY_WITH_TIMEOUT(!plat::processAlive(pid), 5000);
-    }
+    endProcess(pid);
 }
 
 void tst_ViewerLink::waitForViewerWindow()

@@ -5,23 +5,13 @@
 #include "console/script/nodefile.h"
 
 #include "boxes.h"
+#include "keymap.h"
 #include "programfolder.h"
 
 #include <QDir>
 #include <QtTest>
 
 namespace {
-const QString N = QStringLiteral("1,--------");
-
-// A key map of a header and thirteen key lines, NOT USED where not given.
-QByteArray keyMap(const QString &header, const QMap<int, QString> &keys)
-{
-    QByteArray out = header.toLatin1() + "\r\n";
-    for (int i = 0; i < kNodeKeys; ++i)
-        out += keys.value(i, N).toLatin1() + "\r\n";
-    return out;
-}
-
 NodeEditorState state(const QString &node, const QString &parent, const QString &password,
                       const QMap<int, QPair<QString, QString>> &keys)
 {

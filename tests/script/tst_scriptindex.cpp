@@ -9,6 +9,7 @@
 #include "console/script/scriptwindows.h"
 
 #include "boxes.h"
+#include "keymap.h"
 #include "programfolder.h"
 
 #include <QDir>
@@ -20,16 +21,6 @@ using Files = QList<QPair<QString, QByteArray>>;
 using Lists = QMap<QString, QStringList>;
 
 namespace {
-const QString N = QStringLiteral("1,--------");
-
-QByteArray keyMap(const QString &header, const QMap<int, QString> &keys)
-{
-    QByteArray out = header.toLatin1() + "\r\n";
-    for (int i = 0; i < kNodeKeys; ++i)
-        out += keys.value(i, N).toLatin1() + "\r\n";
-    return out;
-}
-
 const QList<QPair<QString, ScriptNameList *>> &allLists()
 {
     static const QList<QPair<QString, ScriptNameList *>> l {

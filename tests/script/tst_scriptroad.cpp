@@ -4,6 +4,7 @@
 // templates, the child's prompt recorded against the stand-in engine, Back
 // and Exit. The files left behind are compared byte for byte.
 #include "boxes.h"
+#include "enginefolder.h"
 
 #include "console/core/enginelink.h"
 #include "console/core/frmmainscreen.h"
@@ -25,8 +26,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-
-#include <csignal>
 
 namespace {
 
@@ -153,12 +152,7 @@ private slots:
         QVERIFY(readAll(folder + "/ENGINE.LOG")
                     .contains("WROTE " + folder.toLatin1() + "/SUPPORT.MSG"));
 
-        const qint64 engine = EngineProcessId();
-        if (engine > 0 && plat::processAlive(engine)) {
-            ::kill(pid_t(engine), SIGTERM);
-            QTRY_VERIFY_WITH_TIMEOUT(!plat::processAlive(engine), 5000);
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(!plat::windowExists(kEngineWindowTitle), 5000);
+        endEngines();
     }
 };
 

@@ -1,0 +1,26 @@
+#include "scriptwidgets.h"
+
+#include <QDialog>
+#include <QToolButton>
+
+void setUpScriptDialog(QDialog *dialog, const QString &name, QSize size)
+{
+    dialog->setObjectName(name);
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowCloseButtonHint);
+    dialog->setFixedSize(size);
+    dialog->setBackgroundRole(QPalette::Button);
+    dialog->setAutoFillBackground(true);
+}
+
+QToolButton *faceButton(QWidget *parent, const char *name, const QString &role, ButtonFace face)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setIcon(QIcon(ButtonPicture(face)));
+    b->setIconSize(QSize(kPictureSize, kPictureSize));
+    b->setAccessibleName(role);
+    b->setToolTip(role);
+    b->resize(px(615), px(615));
+    return b;
+}

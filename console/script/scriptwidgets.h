@@ -1,0 +1,24 @@
+#pragma once
+// Pieces shared by the script windows: the dialog frame and the picture
+// buttons, in the twips their design gives.
+#include "scriptpictures.h"
+
+#include <QSize>
+#include <QString>
+
+class QDialog;
+class QToolButton;
+class QWidget;
+
+// Twips of a window's design, 15 to a pixel.
+constexpr int px(int twips)
+{
+    return twips / 15;
+}
+
+// Names the dialog and gives it the script windows' look: a title bar with
+// only the close button, a fixed size, the button-face colour.
+void setUpScriptDialog(QDialog *dialog, const QString &name, QSize size);
+// A picture button of the given face, 615 twips square; role is its
+// accessible name and tip.
+QToolButton *faceButton(QWidget *parent, const char *name, const QString &role, ButtonFace face);
