@@ -27,7 +27,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMap>
 #include <QPalette>
 #include <QToolButton>
 #include <QtTest>
@@ -66,6 +70,8 @@ private slots:
     void pictureButtonsAreNamed_data() { everyWindow(); }
     void pictureButtonsAreNamed();
 
+    void closeBoxWritesNothing_data();
+    void closeBoxWritesNothing();
     void aboutBoxUnderHourglass();
     void promptPlayRecordUnderHourglass();
 };
@@ -124,6 +130,85 @@ void tst_Conventions::pictureButtonsAreNamed()
         if (!ownTips)
             QVERIFY2(!b->toolTip().isEmpty(), qPrintable(b->objectName()));
     }
+}
+
+namespace {
+// Every file of the folder with its bytes.
+QMap<QString, QByteArray> snapshot(const ProgramFolder &pf)
+{
+    QMap<QString, QByteArray> out;
+    for (const QString &name : QDir(pf.path()).entryList(QDir::Files))
+        out.insert(name, pf.read(name));
+    return out;
+}
+
+// Changes every box and list of the window, as a user editing it would.
+void editEverything(QWidget *w)
+{
+    for (QLineEdit *box : w->findChildren<QLineEdit *>()) {
+        if (box->isVisibleTo(w)) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("5"));
+        }
+    }
+    for (QComboBox *list : w->findChildren<QComboBox *>())
+        list->setCurrentIndex(list->count() - 1);
+}
+} // namespace
+
+void tst_Conventions::closeBoxWritesNothing_data()
+{
+    QTest::addColumn<Factory>("factory");
+    QTest::addColumn<int>("way"); // 0 close box, 1 Escape, 2 Save (the edit is real)
+    const QList<QPair<const char *, Factory>> windows {
+        {"frmFourLine", make<frmFourLine>()},           {"frmSingleLine", make<frmSingleLine>()},
+        {"frmComAddress", make<frmComAddress>()},       {"frmPlayOptions", make<frmPlayOptions>()},
+        {"frmRecordOptions", make<frmRecordOptions>()}, {"frmMsgExts", make<frmMsgExts>()},
+    };
+    for (const auto &[name, factory] : windows) {
+        QTest::addRow("%s close box", name) << factory << 0;
+        QTest::addRow("%s Escape", name) << factory << 1;
+        QTest::addRow("%s Save", name) << factory << 2;
+    }
+}
+
+void tst_Conventions::closeBoxWritesNothing()
+{
+    QFETCH(Factory, factory);
+    QFETCH(int, way);
+    ProgramFolder pf;
+    pf.write(QStringLiteral("CONFIG.VOI"),
+             "6,6,1,1,300,0,0,1,6,6,6,2\r\n0,0,0,0\r\n0,0,0,0\r\nMSG,0,0,0\r\n0,0,0\r\n0\r\n0\r\n");
+    pf.write(QStringLiteral("COM.DAT"), "1,4\r\n0,0,2,3\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n");
+    pf.write(QStringLiteral("ML.CFG"), "[CALLORA]\r\nCOM1=1016\r\nMULTILINGUAL=LANG\r\n");
+    gVoiceConfig = VoiceConfig();
+    BoxRecorder boxes;
+    const std::unique_ptr<QWidget> w = factory();
+    auto *dialog = qobject_cast<QDialog *>(w.get());
+    QVERIFY(dialog);
+    const QMap<QString, QByteArray> before = snapshot(pf);
+    const VoiceConfig config = gVoiceConfig;
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    editEverything(dialog);
+    if (way == 0)
+        dialog->close();
+    else if (way == 1)
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    else
+        QTest::mouseClick(dialog->findChild<QToolButton *>(QStringLiteral("cmdSave")),
+                          Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+    if (way == 2) {
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QVERIFY(snapshot(pf) != before);
+        return;
+    }
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
+    QCOMPARE(snapshot(pf), before);
+    QVERIFY(gVoiceConfig == config);
 }
 
 void tst_Conventions::aboutBoxUnderHourglass()
