@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPalette>
+#include <QWidget>
 
 namespace plat {
 
@@ -21,6 +23,14 @@ Hourglass::Hourglass()
 Hourglass::~Hourglass()
 {
     QGuiApplication::restoreOverrideCursor();
+}
+
+void useButtonFace(QWidget *window)
+{
+    QPalette p = window->palette();
+    p.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+    window->setPalette(p);
+    window->setAutoFillBackground(true);
 }
 
 CharFilter::CharFilter(const QString &allowed, int maxLength, QObject *parent)

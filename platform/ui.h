@@ -5,6 +5,7 @@
 #include <QValidator>
 
 class QLineEdit;
+class QWidget;
 
 namespace plat {
 
@@ -21,6 +22,10 @@ public:
     Hourglass(const Hourglass &) = delete;
     Hourglass &operator=(const Hourglass &) = delete;
 };
+
+// Paints the window's background in the desktop's button-face colour, the
+// face every console window has.
+void useButtonFace(QWidget *window);
 
 // A typing filter: only the listed characters are accepted (letters are
 // matched as listed; pass both cases where both are allowed; an empty list

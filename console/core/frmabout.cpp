@@ -2,7 +2,8 @@
 
 #include "toolbaricons.h"
 
-#include <QApplication>
+#include "platform/ui.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QToolButton>
@@ -21,8 +22,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(px(5295), px(2250));
-    setAutoFillBackground(true);
-    setPalette(QApplication::palette());
+    plat::useButtonFace(this);
 
     Panel3D1 = new QFrame(this);
     Panel3D1->setObjectName(QStringLiteral("Panel3D1"));

@@ -11,8 +11,8 @@
 #include "platform/ui.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFrame>
@@ -85,8 +85,7 @@ frmMainScreen::frmMainScreen(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Callora"));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     // The background is the desktop's button-face colour.
-    setAutoFillBackground(true);
-    setPalette(QApplication::palette());
+    plat::useButtonFace(this);
     setMouseTracking(true);
 
     auto *central = new QWidget(this);
@@ -415,8 +414,10 @@ void frmMainScreen::advancedOptions()
 
 void frmMainScreen::about()
 {
+    setCursor(Qt::WaitCursor);
     frmAbout box(this);
     plat::execModal(&box);
+    setCursor(Qt::ArrowCursor);
 }
 
 void frmMainScreen::beginAnsweringCalls()

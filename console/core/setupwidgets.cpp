@@ -1,6 +1,7 @@
 #include "setupwidgets.h"
 
-#include <QApplication>
+#include "platform/ui.h"
+
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDialog>
@@ -17,8 +18,7 @@ void setUpSetupDialog(QDialog *dialog, const QString &name, const QString &capti
     QFont f = dialog->font();
     f.setBold(true);
     dialog->setFont(f);
-    dialog->setAutoFillBackground(true);
-    dialog->setPalette(QApplication::palette());
+    plat::useButtonFace(dialog);
     if (dialog->layout())
         dialog->layout()->setSizeConstraint(QLayout::SetFixedSize);
 }

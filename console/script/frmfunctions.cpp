@@ -107,6 +107,7 @@ frmFunctions::frmFunctions(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Functions"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    plat::useButtonFace(this);
     QFont f = font();
     f.setBold(true);
     setFont(f);

@@ -4,6 +4,7 @@
 #include "console/core/globals.h"
 #include "multilingualmenu.h"
 #include "platform/messagebox.h"
+#include "platform/ui.h"
 #include "scriptpictures.h"
 
 #include <QFrame>
@@ -23,6 +24,7 @@ frmMessageExtension::frmMessageExtension(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(1695 / kTwipsPerPixel, 4665 / kTwipsPerPixel);
+    plat::useButtonFace(this);
 
     MultilingualMenu menu;
     menu.read(MultilingualMenuPath(MultilingualMenuName(parent)));

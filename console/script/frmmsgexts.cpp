@@ -25,6 +25,7 @@ frmMsgExts::frmMsgExts(QWidget *parent) : QDialog(parent), m_menuName(Multilingu
     // No close box: only Cancel and Save close the window.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::MSWindowsFixedSizeDialogHint);
+    plat::useButtonFace(this);
     QFont f = font();
     f.setBold(true);
     setFont(f);

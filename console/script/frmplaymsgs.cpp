@@ -593,6 +593,7 @@ void frmPlayMsgs::reject()
 
 void frmPlayMsgs::playRecClicked()
 {
+    plat::Hourglass hourglass;
     gMessageFileName
         = WithoutMark(NodePathEntry(gNodeDepth)) + QLatin1Char('.') + messageFileType();
     gMessageFolder = gProgramDir;

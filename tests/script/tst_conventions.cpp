@@ -1,0 +1,250 @@
+// What every console window shares: the button-face background, picture
+// buttons that screen readers can name, and the hourglass while a window
+// opened from another is up.
+#include "boxes.h"
+#include "nodeeditorfixture.h"
+#include "programfolder.h"
+
+#include "console/core/frmabout.h"
+#include "console/core/frmcomaddress.h"
+#include "console/core/frmfourline.h"
+#include "console/core/frmmainscreen.h"
+#include "console/core/frmplayoptions.h"
+#include "console/core/frmplayrecord.h"
+#include "console/core/frmrecordoptions.h"
+#include "console/core/frmsingleline.h"
+#include "console/core/openers.h"
+#include "console/core/playrecord.h"
+#include "console/core/setupwindows.h"
+#include "console/script/filechooser.h"
+#include "console/script/frmfunctions.h"
+#include "console/script/frmmessageextension.h"
+#include "console/script/frmmsgexts.h"
+#include "console/script/frmpassword.h"
+#include "console/script/frmplaymsgs.h"
+#include "console/script/nodepath.h"
+#include "platform/spinbutton.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMap>
+#include <QPalette>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+using Factory = std::function<std::unique_ptr<QWidget>()>;
+
+template<class W> Factory make()
+{
+    return [] { return std::unique_ptr<QWidget>(new W(nullptr)); };
+}
+} // namespace
+Q_DECLARE_METATYPE(Factory)
+
+class tst_Conventions : public QObject
+{
+    Q_OBJECT
+    static void everyWindow();
+private slots:
+    void initTestCase()
+    {
+        // A desktop whose button face differs from its window colour, so a
+        // window painted in the window colour is told apart.
+        QPalette p = QApplication::palette();
+        p.setColor(QPalette::Window, QColor(250, 240, 230));
+        p.setColor(QPalette::Button, QColor(192, 192, 192));
+        QApplication::setPalette(p);
+        RegisterCoreSetupWindows();
+    }
+
+    void backgroundIsButtonFace_data() { everyWindow(); }
+    void backgroundIsButtonFace();
+    void pictureButtonsAreNamed_data() { everyWindow(); }
+    void pictureButtonsAreNamed();
+
+    void closeBoxWritesNothing_data();
+    void closeBoxWritesNothing();
+    void aboutBoxUnderHourglass();
+    void promptPlayRecordUnderHourglass();
+};
+
+void tst_Conventions::everyWindow()
+{
+    QTest::addColumn<Factory>("factory");
+    QTest::addColumn<bool>("ownTips");
+    QTest::newRow("frmMainScreen") << make<frmMainScreen>() << true;
+    QTest::newRow("frmAbout") << make<frmAbout>() << false;
+    QTest::newRow("frmFourLine") << make<frmFourLine>() << false;
+    QTest::newRow("frmSingleLine") << make<frmSingleLine>() << false;
+    QTest::newRow("frmComAddress") << make<frmComAddress>() << false;
+    QTest::newRow("frmPlayOptions") << make<frmPlayOptions>() << false;
+    QTest::newRow("frmRecordOptions") << make<frmRecordOptions>() << false;
+    QTest::newRow("frmPlayRecord") << make<frmPlayRecord>() << false;
+    QTest::newRow("frmFunctions") << make<frmFunctions>() << false;
+    QTest::newRow("frmMsgExts") << make<frmMsgExts>() << false;
+    QTest::newRow("frmMessageExtension") << make<frmMessageExtension>() << false;
+    QTest::newRow("frmReplaceFaxName") << make<frmReplaceFaxName>() << false;
+    QTest::newRow("frmPassword") << Factory([] {
+        return std::unique_ptr<QWidget>(new frmPassword(nullptr, nullptr));
+    }) << false;
+    QTest::newRow("frmPlayMsgs") << Factory([] {
+        SeedNodePath(QStringLiteral("MAINMENU"));
+        return std::unique_ptr<QWidget>(new frmPlayMsgs(nullptr));
+    }) << false;
+}
+
+void tst_Conventions::backgroundIsButtonFace()
+{
+    QFETCH(Factory, factory);
+    ProgramFolder pf;
+    BoxRecorder boxes;
+    const std::unique_ptr<QWidget> w = factory();
+    QVERIFY(w->autoFillBackground());
+    QCOMPARE(w->palette().color(w->backgroundRole()),
+             QApplication::palette().color(QPalette::Button));
+}
+
+void tst_Conventions::pictureButtonsAreNamed()
+{
+    QFETCH(Factory, factory);
+    QFETCH(bool, ownTips);
+    ProgramFolder pf;
+    BoxRecorder boxes;
+    const std::unique_ptr<QWidget> w = factory();
+    for (QToolButton *b : w->findChildren<QToolButton *>()) {
+        // Qt's own buttons (the menu bar's overflow) and the spin buttons'
+        // arrows, which are parts of one control, are not picture buttons.
+        if (b->objectName().startsWith(QLatin1String("qt_"))
+            || qobject_cast<plat::SpinButton *>(b->parentWidget()))
+            continue;
+        QVERIFY2(!b->accessibleName().isEmpty(), qPrintable(b->objectName()));
+        // The main window shows its own tips over the toolbar.
+        if (!ownTips)
+            QVERIFY2(!b->toolTip().isEmpty(), qPrintable(b->objectName()));
+    }
+}
+
+namespace {
+// Every file of the folder with its bytes.
+QMap<QString, QByteArray> snapshot(const ProgramFolder &pf)
+{
+    QMap<QString, QByteArray> out;
+    for (const QString &name : QDir(pf.path()).entryList(QDir::Files))
+        out.insert(name, pf.read(name));
+    return out;
+}
+
+// Changes every box and list of the window, as a user editing it would.
+void editEverything(QWidget *w)
+{
+    for (QLineEdit *box : w->findChildren<QLineEdit *>()) {
+        if (box->isVisibleTo(w)) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("5"));
+        }
+    }
+    for (QComboBox *list : w->findChildren<QComboBox *>())
+        list->setCurrentIndex(list->count() - 1);
+}
+} // namespace
+
+void tst_Conventions::closeBoxWritesNothing_data()
+{
+    QTest::addColumn<Factory>("factory");
+    QTest::addColumn<int>("way"); // 0 close box, 1 Escape, 2 Save (the edit is real)
+    const QList<QPair<const char *, Factory>> windows {
+        {"frmFourLine", make<frmFourLine>()},           {"frmSingleLine", make<frmSingleLine>()},
+        {"frmComAddress", make<frmComAddress>()},       {"frmPlayOptions", make<frmPlayOptions>()},
+        {"frmRecordOptions", make<frmRecordOptions>()}, {"frmMsgExts", make<frmMsgExts>()},
+    };
+    for (const auto &[name, factory] : windows) {
+        QTest::addRow("%s close box", name) << factory << 0;
+        QTest::addRow("%s Escape", name) << factory << 1;
+        QTest::addRow("%s Save", name) << factory << 2;
+    }
+}
+
+void tst_Conventions::closeBoxWritesNothing()
+{
+    QFETCH(Factory, factory);
+    QFETCH(int, way);
+    ProgramFolder pf;
+    pf.write(QStringLiteral("CONFIG.VOI"),
+             "6,6,1,1,300,0,0,1,6,6,6,2\r\n0,0,0,0\r\n0,0,0,0\r\nMSG,0,0,0\r\n0,0,0\r\n0\r\n0\r\n");
+    pf.write(QStringLiteral("COM.DAT"), "1,4\r\n0,0,2,3\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n");
+    pf.write(QStringLiteral("ML.CFG"), "[CALLORA]\r\nCOM1=1016\r\nMULTILINGUAL=LANG\r\n");
+    gVoiceConfig = VoiceConfig();
+    BoxRecorder boxes;
+    const std::unique_ptr<QWidget> w = factory();
+    auto *dialog = qobject_cast<QDialog *>(w.get());
+    QVERIFY(dialog);
+    const QMap<QString, QByteArray> before = snapshot(pf);
+    const VoiceConfig config = gVoiceConfig;
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    editEverything(dialog);
+    if (way == 0)
+        dialog->close();
+    else if (way == 1)
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    else
+        QTest::mouseClick(dialog->findChild<QToolButton *>(QStringLiteral("cmdSave")),
+                          Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+    if (way == 2) {
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QVERIFY(snapshot(pf) != before);
+        return;
+    }
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
+    QCOMPARE(snapshot(pf), before);
+    QVERIFY(gVoiceConfig == config);
+}
+
+void tst_Conventions::aboutBoxUnderHourglass()
+{
+    frmMainScreen w;
+    ModalDriver modal;
+    Qt::CursorShape during = Qt::ArrowCursor;
+    modal.then([&](QDialog &d) {
+        QCOMPARE(d.objectName(), QStringLiteral("frmAbout"));
+        during = w.cursor().shape();
+        d.accept();
+    });
+    auto *about = w.findChild<QAction *>(QStringLiteral("mnuAbout"));
+    QVERIFY(about);
+    about->trigger();
+    QCOMPARE(modal.opened, QStringList {"frmAbout"});
+    QCOMPARE(during, Qt::WaitCursor);
+    QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
+}
+
+void tst_Conventions::promptPlayRecordUnderHourglass()
+{
+    EditorFixture f;
+    f.open();
+    bool busy = false;
+    f.modal.then([&](QDialog &d) {
+        QCOMPARE(d.objectName(), QStringLiteral("frmPlayRecord"));
+        const QCursor *c = QGuiApplication::overrideCursor();
+        busy = c && c->shape() == Qt::WaitCursor;
+        d.accept();
+    });
+    f.w->cmdPlayRec->click();
+    QCOMPARE(f.modal.opened, QStringList {"frmPlayRecord"});
+    QVERIFY(busy);
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+QTEST_MAIN(tst_Conventions)
+#include "tst_conventions.moc"
