@@ -3,6 +3,7 @@
 #include "browser/directorylistbox.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,8 +34,17 @@ private slots:
             return r.isValid() && tree.viewport()->rect().contains(r.center());
         };
         QTRY_VERIFY_WITH_TIMEOUT(inSight(), 5000);
-        // And it stays there once everything is read and sorted.
-        QTest::qWait(300);
+        // And it stays there once everything is read and sorted: wait until
+        // no rows have arrived for a while (the model reads in the
+        // background, slower on a busy machine).
+        QElapsedTimer sinceLastRows;
+        sinceLastRows.start();
+        connect(tree.model(), &QAbstractItemModel::rowsInserted, &tree,
+                [&] { sinceLastRows.restart(); });
+        QElapsedTimer total;
+        total.start();
+        while (sinceLastRows.elapsed() < 300 && total.elapsed() < 10000)
+            QTest::qWait(20);
         QVERIFY(inSight());
     }
 };
