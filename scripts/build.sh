@@ -8,4 +8,4 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/nu
 # was added beside older ones: let moc look again (it redoes only what
 # changed).
 if [ -d "$build" ]; then find "$build" -path '*_autogen/timestamp' -delete; fi
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${JOBS:-$(nproc)}"

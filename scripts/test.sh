@@ -6,4 +6,4 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build}
 "$here/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
-exec dbus-run-session -- ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+exec dbus-run-session -- ctest --test-dir "$build" --output-on-failure -j "${JOBS:-$(nproc)}" "$@"
