@@ -1,11 +1,13 @@
 #include "scriptwindows.h"
 
 #include "console/core/openers.h"
+#include "console/core/scriptservices.h"
 #include "console/core/startup.h"
 #include "frmfunctions.h"
 #include "frmmessageextension.h"
 #include "frmmsgexts.h"
 #include "frmplaymsgs.h"
+#include "nodefile.h"
 #include "platform/messagebox.h"
 #include "scriptindex.h"
 
@@ -22,4 +24,8 @@ void RegisterScriptWindows()
     RegisterWindowOpener(QStringLiteral("frmPlayMsgs"),
                          [](QWidget *parent) { EditCurrentScript(parent); });
     SetStartupScriptIndexer(&BuildScriptIndexAtStartup);
+    ScriptServices services;
+    services.faxOnDemandGroups = [] { return gScriptFaxOnDemandGroups.names(); };
+    services.ensureRootKeyMap = &EnsureKeyMap;
+    SetScriptServices(std::move(services));
 }

@@ -5,5 +5,6 @@
 // Registered: "frmMessageExtension" (the extension chooser; out:
 // gSelectedExtension), "frmMsgExts" (the extension editor), "frmFunctions"
 // (the function chooser; out: gChosenFunctionCode), "frmPlayMsgs" (the node
-// editor as "Edit Current Script" opens it, seeded with gSystemGreeting).
+// editor as "Edit Current Script" opens it, seeded with gSystemGreeting);
+// and gives the core's windows the script's services (scriptservices.h).
 void RegisterScriptWindows();
