@@ -21,12 +21,7 @@
 
 void setBoxText(QLineEdit *box, const QString &text)
 {
-    if (text == box->text())
-        return;
-    const QValidator *filter = box->validator();
-    box->setValidator(nullptr);
-    box->setText(text);
-    box->setValidator(filter);
+    plat::setProgramText(box, text);
 }
 
 namespace {
