@@ -7,6 +7,7 @@
 #include "frmmessageextension.h"
 #include "frmmsgexts.h"
 #include "frmplaymsgs.h"
+#include "frmvectorchoices.h"
 #include "nodefile.h"
 #include "platform/messagebox.h"
 #include "scriptindex.h"
@@ -23,6 +24,7 @@ void RegisterScriptWindows()
                          [](QWidget *parent) { ChooseFunction(parent); });
     RegisterWindowOpener(QStringLiteral("frmPlayMsgs"),
                          [](QWidget *parent) { EditCurrentScript(parent); });
+    RegisterVectorChoices();
     SetStartupScriptIndexer(&BuildScriptIndexAtStartup);
     ScriptServices services;
     services.faxOnDemandGroups = [] { return gScriptFaxOnDemandGroups.names(); };
