@@ -71,6 +71,11 @@ std::optional<QChar> FirstBadFileNameChar(const QString &text, NameRule rule)
     return std::nullopt;
 }
 
+bool PassesNameRule(const QString &name)
+{
+    return !name.isEmpty() && name.size() <= 8 && !FirstBadFileNameChar(name, NameRule::NoComma);
+}
+
 QString BadFileNameMessage(QChar c, NameRule rule)
 {
     if (rule == NameRule::KeyBox)

@@ -20,6 +20,10 @@ enum class NameRule {
 QString UpperFileName(const QString &text);
 // The first character of text that the rule refuses.
 std::optional<QChar> FirstBadFileNameChar(const QString &text, NameRule rule);
+// True for a name of 1 to 8 characters that the no-comma rule passes: what a
+// chooser may offer from names found on disk or in hand-edited files, since
+// a caller stores it in a comma-separated file or a fixed column.
+bool PassesNameRule(const QString &name);
 // The "Bad Filename" box's text for that character.
 QString BadFileNameMessage(QChar c, NameRule rule);
 inline const QString kBadFilenameTitle = QStringLiteral("Bad Filename");

@@ -6,6 +6,7 @@
 #include "frmmessageextension.h"
 #include "frmmsgexts.h"
 #include "frmplaymsgs.h"
+#include "frmvectorchoices.h"
 #include "platform/messagebox.h"
 #include "scriptindex.h"
 
@@ -21,5 +22,6 @@ void RegisterScriptWindows()
                          [](QWidget *parent) { ChooseFunction(parent); });
     RegisterWindowOpener(QStringLiteral("frmPlayMsgs"),
                          [](QWidget *parent) { EditCurrentScript(parent); });
+    RegisterVectorChoices();
     SetStartupScriptIndexer(&BuildScriptIndexAtStartup);
 }

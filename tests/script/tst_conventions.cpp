@@ -22,6 +22,7 @@
 #include "console/script/frmmsgexts.h"
 #include "console/script/frmpassword.h"
 #include "console/script/frmplaymsgs.h"
+#include "console/script/frmvectorchoices.h"
 #include "console/script/nodepath.h"
 #include "platform/spinbutton.h"
 
@@ -92,6 +93,12 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmMsgExts") << make<frmMsgExts>() << false;
     QTest::newRow("frmMessageExtension") << make<frmMessageExtension>() << false;
     QTest::newRow("frmReplaceFaxName") << make<frmReplaceFaxName>() << false;
+    QTest::newRow("frmVectorChoices") << make<frmVectorChoices>() << false;
+    QTest::newRow("frmVectorChoices hang-up") << Factory([] {
+        auto w = std::make_unique<frmVectorChoices>(nullptr);
+        w->setHangUpMode();
+        return std::unique_ptr<QWidget>(std::move(w));
+    }) << false;
     QTest::newRow("frmPassword") << Factory([] {
         return std::unique_ptr<QWidget>(new frmPassword(nullptr, nullptr));
     }) << false;

@@ -9,6 +9,7 @@
 #include "console/script/scriptwindows.h"
 
 #include "boxes.h"
+#include "demofolder.h"
 #include "keymap.h"
 #include "programfolder.h"
 #include "scriptgenerator.h"
@@ -322,24 +323,14 @@ void tst_ScriptIndex::addOnLookUpFailure()
 
 void tst_ScriptIndex::demoFolderStartUpBuildsTheIndex()
 {
-    const QString demo = qEnvironmentVariable("CALLORA_SOURCE_DIR") + "/demo";
-    QVERIFY(QFile::exists(demo + "/CONFIG.VOI"));
     ProgramFolder folder;
-    for (const QString &f : QDir(demo).entryList(QDir::Files))
-        QFile::copy(demo + "/" + f, folder.file(f));
-    for (const QString &f : QDir(demo + "/script").entryList(QDir::Files))
-        QFile::copy(demo + "/script/" + f, folder.file(f));
-    folder.write("kalw", "");
+    QVERIFY(layOutDemo(folder));
     folder.write("YELLOW.OVL", "");
 
     RegisterScriptWindows();
     BoxRecorder boxes;
     frmMainScreen w;
-    StartupOptions options;
-    options.programFolder = folder.path();
-    options.programFileName = "kalw";
-    options.checkSingleCopy = false;
-    QVERIFY(RunStartup(&w, options));
+    QVERIFY(startConsoleIn(folder, &w));
     QCOMPARE(boxes.count(), 0);
     QCOMPARE(gSystemGreeting, QStringLiteral("MAINMENU"));
     compareAll({{"PlayMessages", {"MAINMENU", "PRODUCTS"}},
