@@ -222,3 +222,20 @@ bool SaveNode(const NodeEditorState &state, QWidget *parent)
     }
     return true;
 }
+
+bool EnsureKeyMap(const QString &node, QWidget *parent)
+{
+    if (!CheckNodeName(node, parent))
+        return false;
+    const QString path = NodeFilePath(node);
+    if (QFileInfo(path).isFile())
+        return true;
+    if (!plat::writeFileAtomically(path, EmptyKeyMap())) {
+        plat::messageBox(parent,
+                         QStringLiteral("The key map of %1 could not be created as %2.")
+                             .arg(WithoutMark(node), path),
+                         QStringLiteral("Create Key Map"), plat::MsgIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
