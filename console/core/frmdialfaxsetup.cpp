@@ -59,15 +59,18 @@ QLineEdit *makeFilteredBox(QWidget *parent, const QString &name, const QString &
     return box;
 }
 
-void addRow(QGridLayout *grid, int row, const QString &caption, QWidget *box,
+void addRow(QGridLayout *grid, int row, const QString &caption, QLineEdit *box,
             QWidget *spin = nullptr)
 {
+    if (spin) {
+        addBoxRow(grid, row, caption, box, spin);
+        return;
+    }
     auto *label = new QLabel(caption, grid->parentWidget());
     label->setBuddy(box);
+    box->setAccessibleName(caption);
     grid->addWidget(label, row, 0);
     grid->addWidget(box, row, 1, Qt::AlignLeft);
-    if (spin)
-        grid->addWidget(spin, row, 2);
 }
 } // namespace
 
