@@ -175,6 +175,8 @@ EngineStandIn::Line &EngineStandIn::line(QChar digit)
     if (!l.timer) {
         l.timer = new QTimer(this);
         l.timer->setSingleShot(true);
+        // A coarse timer may end a record 5 % early, short of its time.
+        l.timer->setTimerType(Qt::PreciseTimer);
         connect(l.timer, &QTimer::timeout, this, [this, digit] { finishRecord(digit); });
     }
     return l;

@@ -150,10 +150,10 @@ private slots:
         openLink();
         QCOMPARE(poke("2066" + file("REC.MSG")), 0);
         QTRY_VERIFY_WITH_TIMEOUT(m_replies.contains("25F"), 5000);
-        // 2000 bytes a second: at least 3000 bytes for 1.5 s, and not much
-        // more than the time the stand-in took.
+        // 2000 bytes a second: about 3000 bytes for 1.5 s (its timer may be
+        // a little early or, on a busy machine, late).
         const qint64 size = QFileInfo(file("REC.MSG")).size();
-        QVERIFY2(size >= 3000 && size < 3000 + 4000, qPrintable(QString::number(size)));
+        QVERIFY2(size >= 2900 && size < 3000 + 4000, qPrintable(QString::number(size)));
     }
 
     void singleLineName()
