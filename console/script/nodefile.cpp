@@ -7,9 +7,6 @@
 #include "platform/files.h"
 #include "platform/messagebox.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 QByteArray NodeFile::serialize() const
 {
     QStringList lines;
@@ -51,14 +48,7 @@ NodeFile::ReadResult NodeFile::parse(const QByteArray &data)
 
 bool ReadNodeFileBytes(const QString &path, QByteArray &data)
 {
-    data.clear();
-    if (!QFileInfo(path).isFile())
-        return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    data = f.read(kNodeFileReadLimit);
-    return true;
+    return plat::readFileStart(path, data, kNodeFileReadLimit) == plat::ReadStatus::Ok;
 }
 
 NodeFile::ReadResult NodeFile::read(const QString &path)
@@ -103,12 +93,7 @@ QString ReservedNameMessage(const QString &name)
 
 QString NodeFilePath(const QString &name)
 {
-    const QString file = WithoutMark(name) + QStringLiteral(".DAT");
-    const QString exact = programPath(file);
-    if (QFileInfo(exact).isFile())
-        return exact;
-    const QString onDisk = plat::findNoCase(gProgramDir, file);
-    return onDisk.isEmpty() ? exact : programPath(onDisk);
+    return plat::resolveNoCase(programPath(WithoutMark(name) + QStringLiteral(".DAT")));
 }
 
 bool CheckNodeName(const QString &name, QWidget *parent)
