@@ -44,7 +44,7 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent)
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setToolTip(QStringLiteral("Thumb Height Size"));
     for (QLineEdit *box : {Edit1, Edit2})
-        plat::setCharFilter(box, plat::kDigits, 3);
+        plat::setCharFilter(box, plat::kDigits, 3, plat::LengthLimit::Held);
 
     okbutton = new QPushButton(QStringLiteral("&OK"), this);
     okbutton->setObjectName(QStringLiteral("okbutton"));
@@ -74,8 +74,8 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent)
 
 void TForm2::showEvent(QShowEvent *e)
 {
-    Edit1->setText(QString::number(ThumbWidth));
-    Edit2->setText(QString::number(ThumbHeight));
+    plat::setProgramText(Edit1, QString::number(ThumbWidth));
+    plat::setProgramText(Edit2, QString::number(ThumbHeight));
     QDialog::showEvent(e);
 }
 

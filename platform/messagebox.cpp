@@ -31,6 +31,8 @@ MsgResult firstButton(MsgButtons b)
         return MsgRetry;
     case MsgButtons::AbortRetryIgnore:
         return MsgAbort;
+    case MsgButtons::NoOk:
+        return MsgNo;
     }
     return MsgOk;
 }
@@ -85,6 +87,9 @@ MsgResult runRealBox(const MessageBoxRequest &r)
                    {MsgRetry, QMessageBox::Retry},
                    {MsgIgnore, QMessageBox::Ignore}};
         break;
+    case MsgButtons::NoOk:
+        buttons = {{MsgNo, QMessageBox::No}, {MsgOk, QMessageBox::Ok}};
+        break;
     }
     QMessageBox::StandardButtons all;
     for (const B &b : buttons)
@@ -100,8 +105,9 @@ MsgResult runRealBox(const MessageBoxRequest &r)
             return b.r;
     }
     // Closed by its close box: the escape button's answer.
-    return r.buttons == MsgButtons::Ok ? MsgOk
-                                       : (r.buttons == MsgButtons::YesNo ? MsgNo : MsgCancel);
+    if (r.buttons == MsgButtons::Ok)
+        return MsgOk;
+    return r.buttons == MsgButtons::YesNo || r.buttons == MsgButtons::NoOk ? MsgNo : MsgCancel;
 }
 } // namespace
 

@@ -11,7 +11,8 @@ class QDialog;
 namespace plat {
 
 enum class MsgIcon { None, Information, Exclamation, Critical, Question };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+// NoOk: No, then OK (the browser's overwrite question).
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, NoOk };
 // Values as the original message-box call returns them.
 enum MsgResult {
     MsgOk = 1,

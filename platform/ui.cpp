@@ -33,8 +33,8 @@ void useButtonFace(QWidget *window)
     window->setAutoFillBackground(true);
 }
 
-CharFilter::CharFilter(const QString &allowed, int maxLength, QObject *parent)
-    : QValidator(parent), m_allowed(allowed), m_maxLength(maxLength)
+CharFilter::CharFilter(const QString &allowed, int maxLength, QObject *parent, LengthLimit limit)
+    : QValidator(parent), m_allowed(allowed), m_maxLength(maxLength), m_limit(limit)
 {
     // While a change is validated the box already holds the new text, so the
     // last accepted text is kept here to tell what the change adds.
@@ -54,12 +54,6 @@ QValidator::State CharFilter::validate(QString &input, int &) const
     while (suffix < input.size() - prefix && suffix < before.size() - prefix
            && input[input.size() - 1 - suffix] == before[before.size() - 1 - suffix])
         ++suffix;
-    // A value that code puts into a box replaces its whole text while the
-    // user is elsewhere; stored values stay whole even when the box's typing
-    // rules would refuse them.
-    auto *box = qobject_cast<QLineEdit *>(parent());
-    if (prefix == 0 && suffix == 0 && box && !box->hasFocus())
-        return Acceptable;
     if (!m_allowed.isEmpty()) {
         for (qsizetype i = prefix; i < input.size() - suffix; ++i) {
             if (!m_allowed.contains(input[i])) {
@@ -68,16 +62,19 @@ QValidator::State CharFilter::validate(QString &input, int &) const
             }
         }
     }
-    if (m_maxLength > 0 && input.size() > m_maxLength && input.size() > before.size()) {
+    const qsizetype added = input.size() - prefix - suffix;
+    const bool tooLong = input.size() > m_maxLength && input.size() > before.size();
+    const bool full = m_limit == LengthLimit::Held && added > 0 && before.size() >= m_maxLength;
+    if (m_maxLength > 0 && (tooLong || full)) {
         QApplication::beep();
         return Invalid;
     }
     return Acceptable;
 }
 
-CharFilter *setCharFilter(QLineEdit *box, const QString &allowed, int maxLength)
+CharFilter *setCharFilter(QLineEdit *box, const QString &allowed, int maxLength, LengthLimit limit)
 {
-    auto *f = new CharFilter(allowed, maxLength, box);
+    auto *f = new CharFilter(allowed, maxLength, box, limit);
     box->setValidator(f);
     return f;
 }
@@ -85,6 +82,18 @@ CharFilter *setCharFilter(QLineEdit *box, const QString &allowed, int maxLength)
 void setTypingLimit(QLineEdit *box, int maxLength)
 {
     box->setValidator(new CharFilter(QString(), maxLength, box));
+}
+
+void setProgramText(QLineEdit *box, const QString &text)
+{
+    if (text == box->text())
+        return;
+    // Without its validator the box takes the text whole and stays in an
+    // accepted state, so the next key is judged against this value.
+    const QValidator *filter = box->validator();
+    box->setValidator(nullptr);
+    box->setText(text);
+    box->setValidator(filter);
 }
 
 } // namespace plat

@@ -27,16 +27,28 @@ public:
 // face every console window has.
 void useButtonFace(QWidget *window);
 
+// How a box's length limit is judged.
+enum class LengthLimit {
+    // The text a change leaves may not be longer (typing over a selection
+    // of a full box is taken).
+    Result,
+    // A full box drops every key that adds a character, also over a
+    // selection, as key filters that look at the held text do.
+    Held,
+};
+
 // A typing filter: only the listed characters are accepted (letters are
 // matched as listed; pass both cases where both are allowed; an empty list
-// allows any), at most maxLength characters may be typed (0: no limit). A
-// refused key beeps. Text that code puts into the box is never cut; pasted
-// text must pass as a whole.
+// allows any), at most maxLength characters (0: no limit). A refused key
+// beeps. It judges only what a change adds, and every change a user makes
+// (typing, paste, drop); a value the program itself puts into the box goes
+// through setProgramText, which shows it whole.
 class CharFilter : public QValidator
 {
     Q_OBJECT
 public:
-    CharFilter(const QString &allowed, int maxLength, QObject *parent = nullptr);
+    CharFilter(const QString &allowed, int maxLength, QObject *parent = nullptr,
+               LengthLimit limit = LengthLimit::Result);
     State validate(QString &input, int &pos) const override;
     QString allowed() const { return m_allowed; }
     int maxLength() const { return m_maxLength; }
@@ -44,13 +56,20 @@ public:
 private:
     QString m_allowed;
     int m_maxLength;
+    LengthLimit m_limit;
     QString m_accepted;
 };
 
 // Installs a CharFilter on the box (owned by the box).
-CharFilter *setCharFilter(QLineEdit *box, const QString &allowed, int maxLength = 0);
+CharFilter *setCharFilter(QLineEdit *box, const QString &allowed, int maxLength = 0,
+                          LengthLimit limit = LengthLimit::Result);
 // A length limit for typing only (setMaxLength would cut stored values).
 void setTypingLimit(QLineEdit *box, int maxLength);
+// Puts a value of the program's own into the box (a stored setting, a name
+// read from a file or handed back by a chooser): it is shown whole even
+// where the box's typing rules would refuse it. Any other change, also a
+// plain setText, is judged by the rules.
+void setProgramText(QLineEdit *box, const QString &text);
 
 inline const QString kDigits = QStringLiteral("0123456789");
 // Dial strings: digits, the pause comma, ! # and *.

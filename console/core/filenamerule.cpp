@@ -1,8 +1,10 @@
 #include "filenamerule.h"
 
 #include "platform/messagebox.h"
+#include "platform/ui.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -17,10 +19,15 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+                return false;
             QPointer<QLineEdit> box = static_cast<QLineEdit *>(watched);
             const NameRule rule = m_rule;
             QTimer::singleShot(0, box, [box, rule] {
-                if (box)
+                // By now the window may have closed (its close box takes the
+                // focus as it goes) or given way to another window.
+                if (box && box->isVisible() && box->window()->isActiveWindow())
                     CheckFileNameBox(box, rule);
             });
         }
@@ -32,17 +39,41 @@ private:
 };
 } // namespace
 
+// What a name written into the single-byte data files can hold.
+bool storable(QChar c)
+{
+    return c.unicode() <= 0xff;
+}
+
+QString UpperFileName(const QString &text)
+{
+    QString upper = text;
+    for (QChar &c : upper) {
+        const QChar u = c.toUpper();
+        if (storable(u))
+            c = u;
+    }
+    return upper;
+}
+
 std::optional<QChar> FirstBadFileNameChar(const QString &text, NameRule rule)
 {
     for (QChar c : text) {
         // A pasted line break or tab would split the line of the comma- or
-        // line-separated file the name is written into.
-        if (kRefused.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7f)
+        // line-separated file the name is written into; a character outside
+        // the files' set would be written as "?" while its folder keeps it.
+        if (kRefused.contains(c) || c.unicode() < 0x20
+            || (c.unicode() >= 0x7f && c.unicode() < 0xa0) || !storable(c))
             return c;
         if (rule != NameRule::Plain && c == QLatin1Char(','))
             return c;
     }
     return std::nullopt;
+}
+
+bool PassesNameRule(const QString &name)
+{
+    return !name.isEmpty() && name.size() <= 8 && !FirstBadFileNameChar(name, NameRule::NoComma);
 }
 
 QString BadFileNameMessage(QChar c, NameRule rule)
@@ -63,9 +94,8 @@ bool CheckFileName(const QString &text, NameRule rule, QWidget *parent)
 
 bool CheckFileNameBox(QLineEdit *box, NameRule rule)
 {
-    const QString upper = box->text().toUpper();
-    if (upper != box->text())
-        box->setText(upper);
+    plat::setProgramText(box, UpperFileName(box->text()));
+    const QString upper = box->text();
     if (CheckFileName(upper, rule, box->window()))
         return true;
     box->setFocus(Qt::OtherFocusReason);

@@ -7,13 +7,23 @@
 class QLineEdit;
 
 enum class NameRule {
-    Plain, // blank . " [ ] = < > * ? / | \ : ; + and control characters
+    // blank . " [ ] = < > * ? / | \ : ; +, control characters and whatever
+    // the single-byte data files cannot hold
+    Plain,
     NoComma, // the same and the comma, for names written into comma-separated files
     KeyBox, // the node editor's key boxes: the comma too, and its own wording
 };
 
+// The upper-case form of a name as the rule gives it: letter by letter, and
+// a letter whose capital the data files cannot hold (ÿ), or that has no
+// single capital (ß), stays as it is, so the name keeps its length.
+QString UpperFileName(const QString &text);
 // The first character of text that the rule refuses.
 std::optional<QChar> FirstBadFileNameChar(const QString &text, NameRule rule);
+// True for a name of 1 to 8 characters that the no-comma rule passes: what a
+// chooser may offer from names found on disk or in hand-edited files, since
+// a caller stores it in a comma-separated file or a fixed column.
+bool PassesNameRule(const QString &name);
 // The "Bad Filename" box's text for that character.
 QString BadFileNameMessage(QChar c, NameRule rule);
 inline const QString kBadFilenameTitle = QStringLiteral("Bad Filename");
@@ -26,7 +36,8 @@ bool CheckFileNameBox(QLineEdit *box, NameRule rule = NameRule::Plain);
 // the box and returns false at a refused character; the text is not changed.
 bool CheckFileName(const QString &text, NameRule rule, class QWidget *parent);
 
-// Applies CheckFileNameBox whenever the box loses the focus. The check runs
-// just after the focus has moved, so its box does not re-enter focus
-// handling.
+// Applies CheckFileNameBox whenever the focus moves from the box to another
+// control of its window. The check runs just after the focus has moved, so
+// its box does not re-enter focus handling; a window that closes or loses
+// activation is not checked (its Save applies the rule again).
 void InstallFileNameRule(QLineEdit *box, NameRule rule = NameRule::Plain);

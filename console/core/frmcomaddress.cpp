@@ -97,7 +97,7 @@ frmComAddress::frmComAddress(QWidget *parent) : QDialog(parent)
 
     setUpSetupDialog(this, QStringLiteral("frmComAddress"), QStringLiteral("COM Addresses"));
     for (int n = 1; n <= 8; ++n)
-        m_address[n]->setText(shownAddress(n, ReadConfigValue(comKey(n), kMlCfg)));
+        plat::setProgramText(m_address[n], shownAddress(n, ReadConfigValue(comKey(n), kMlCfg)));
 }
 
 void frmComAddress::cmdSave_Click()

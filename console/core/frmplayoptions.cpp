@@ -7,6 +7,7 @@
 #include "voicefiles.h"
 
 #include "platform/spinbutton.h"
+#include "platform/ui.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -60,10 +61,10 @@ frmPlayOptions::frmPlayOptions(QWidget *parent) : QDialog(parent)
     setUpSetupDialog(this, QStringLiteral("frmPlayOptions"), QStringLiteral("Play Options"));
 
     ReadVoiceConfig();
-    lblVolume[0]->setText(gVoiceConfig.item(9));
-    lblVolume[1]->setText(gVoiceConfig.item(10));
-    lblVolume[2]->setText(gVoiceConfig.item(11));
-    lblModemSpkVolume->setText(ModemSpeakerLetter(gVoiceConfig.item(12)));
+    plat::setProgramText(lblVolume[0], gVoiceConfig.item(9));
+    plat::setProgramText(lblVolume[1], gVoiceConfig.item(10));
+    plat::setProgramText(lblVolume[2], gVoiceConfig.item(11));
+    plat::setProgramText(lblModemSpkVolume, ModemSpeakerLetter(gVoiceConfig.item(12)));
     optPlayDevice[gVoiceConfig.item(8) == QLatin1String("2") ? 2 : 1]->setChecked(true);
 }
 

@@ -7,6 +7,7 @@
 #include "setupwidgets.h"
 
 #include "platform/spinbutton.h"
+#include "platform/ui.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -74,13 +75,13 @@ frmRecordOptions::frmRecordOptions(QWidget *parent) : QDialog(parent)
 
     setUpSetupDialog(this, QStringLiteral("frmRecordOptions"), QStringLiteral("Record Options"));
 
-    lblVolume[0]->setText(gVoiceConfig.item(1));
-    lblVolume[1]->setText(gVoiceConfig.item(2));
+    plat::setProgramText(lblVolume[0], gVoiceConfig.item(1));
+    plat::setProgramText(lblVolume[1], gVoiceConfig.item(2));
     // The window writes only 1 and 2; anything else shows the local phone,
     // the same reading the reply texts give it.
     optRecDevice[leadingNumber(gVoiceConfig.item(3)) == 2 ? 2 : 1]->setChecked(true);
     optCallScreening->setChecked(leadingNumber(gVoiceConfig.item(4)) != 2);
-    txtMaxMsgLength->setText(MaxMessageLengthBox(gVoiceConfig.item(5)));
+    plat::setProgramText(txtMaxMsgLength, MaxMessageLengthBox(gVoiceConfig.item(5)));
 }
 
 void frmRecordOptions::cmdSave_Click()

@@ -48,11 +48,6 @@ bool validKind(int kind)
     return kind >= kListFaxes && kind <= kListReferral;
 }
 
-bool passesNameRule(const QString &name)
-{
-    return !name.isEmpty() && name.size() <= 8 && !FirstBadFileNameChar(name, NameRule::NoComma);
-}
-
 // Folders of the program folder without an extension whose attributes are
 // those of a plain folder and that hold the profile exactly so named.
 QStringList foldersHolding(const QString &profile)
@@ -95,7 +90,7 @@ QStringList ExistingFileNames(int kind)
         for (const QString &f : plat::dirFiles(gProgramDir, QLatin1String(kKinds[kind].pattern)))
             names.append(f.left(f.size() - 4));
     }
-    names.removeIf([](const QString &n) { return !passesNameRule(n); });
+    names.removeIf([](const QString &n) { return !PassesNameRule(n); });
     std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });

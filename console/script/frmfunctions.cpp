@@ -1,13 +1,14 @@
 #include "frmfunctions.h"
 
+#include "addonmodules.h"
 #include "functioncode.h"
 #include "platform/messagebox.h"
 #include "platform/ui.h"
 #include "scriptindex.h"
 #include "scriptpictures.h"
+#include "scriptwidgets.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QToolButton>
@@ -24,41 +25,6 @@ constexpr int kCancelTop = kPanelTop + kPanelHeight + 4;
 constexpr int kClientWidth = 3 * kButtonSize;
 constexpr int kClientHeight = kCancelTop + kButtonSize + 4;
 
-struct AddOn
-{
-    int button;
-    const int *flag;
-    const char *offPicture;
-    const char *text;
-    const char *title;
-};
-
-const std::array<AddOn, 5> &addOns()
-{
-    static const std::array<AddOn, 5> a {{
-        {12, &gHasRealEstateModule, "imgRealOff", "The Real Estate Module is not installed!",
-         "Real Estate"},
-        {13, &gHasBarHotelModule, "imgBarOff", "The Bar/Hotel Module is not installed!",
-         "Bar/Hotel Module"},
-        {14, &gHasDatingModule, "imgDateOff", "The Dating Module is not installed!",
-         "Dating Module"},
-        {15, &gHasYellowPagesModule, "imgYPOff", "The Yellow Pages Module is not installed!",
-         "Yellow Pages"},
-        {16, &gHasReferralModule, "imgRefOff", "The Referral Module is not installed!",
-         "Referral Module"},
-    }};
-    return a;
-}
-
-const AddOn *addOnOf(int button)
-{
-    for (const AddOn &a : addOns()) {
-        if (a.button == button)
-            return &a;
-    }
-    return nullptr;
-}
-
 const ChooserButton &buttonInfo(int button)
 {
     for (const ChooserButton &b : frmFunctions::Buttons()) {
@@ -66,6 +32,12 @@ const ChooserButton &buttonInfo(int button)
             return b;
     }
     return frmFunctions::Buttons().front();
+}
+
+// The add-on behind a chooser button, nullptr for the built-in functions.
+const AddOnModule *addOnOf(int button)
+{
+    return AddOnModuleOf(buttonInfo(button).result);
 }
 } // namespace
 
@@ -97,8 +69,7 @@ const std::array<ChooserButton, frmFunctions::kButtons> &frmFunctions::Buttons()
 
 int frmFunctions::IsAvailable(int button)
 {
-    const AddOn *a = addOnOf(button);
-    return a ? (*a->flag == 1 ? 1 : 0) : 1;
+    return IsFunctionInstalled(buttonInfo(button).result);
 }
 
 frmFunctions::frmFunctions(QWidget *parent) : QDialog(parent)
@@ -148,14 +119,17 @@ frmFunctions::frmFunctions(QWidget *parent) : QDialog(parent)
 
     // The faces of the add-ons that are missing, kept outside the visible
     // area as the buttons' alternative pictures.
-    for (const AddOn &a : addOns()) {
+    for (const ChooserButton &b : Buttons()) {
+        const AddOnModule *a = addOnOf(b.button);
+        if (!a)
+            continue;
         auto *img = new QLabel(this);
-        img->setObjectName(QString::fromLatin1(a.offPicture));
-        img->setPixmap(FunctionPicture(a.button, true));
+        img->setObjectName(QString::fromLatin1(a->offPicture));
+        img->setPixmap(FunctionPicture(b.button, true));
         img->setGeometry(width() + 10, 0, kPictureSize, kPictureSize);
         img->hide();
-        if (*a.flag != 1) {
-            QToolButton *btn = m_cmdFunction[size_t(a.button)];
+        if (*a->flag != 1) {
+            QToolButton *btn = m_cmdFunction[size_t(b.button)];
             btn->setIcon(QIcon(img->pixmap()));
             btn->setProperty("missingAddOn", true);
         }
@@ -179,22 +153,13 @@ bool frmFunctions::eventFilter(QObject *watched, QEvent *event)
 
 void frmFunctions::showHint(const QString &hint)
 {
-    // The panel is as narrow as the three columns; a long hint ("Password-Play
-    // Message") is set smaller rather than cut off at both ends.
-    QFont f = font();
-    const int room = pnlWhichFunction->contentsRect().width() - 2;
-    while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(hint) > room)
-        f.setPointSizeF(f.pointSizeF() - 0.5);
-    pnlWhichFunction->setFont(f);
-    pnlWhichFunction->setText(hint);
+    showFittedHint(pnlWhichFunction, hint);
 }
 
 void frmFunctions::functionClicked(int button)
 {
-    if (const AddOn *a = addOnOf(button); a && *a->flag != 1) {
-        plat::messageBox(this, QString::fromLatin1(a->text), QString::fromLatin1(a->title));
+    if (RefuseMissingAddOn(buttonInfo(button).result, this))
         return;
-    }
     gChosenFunctionCode = buttonInfo(button).result;
     accept();
 }

@@ -48,7 +48,7 @@ frmMsgExts::frmMsgExts(QWidget *parent) : QDialog(parent), m_menuName(Multilingu
         auto *box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("txtMsgExt%1").arg(i));
         box->setGeometry(40, y, 50, 20);
-        box->setText(menu.extensions[size_t(i)]);
+        plat::setProgramText(box, menu.extensions[size_t(i)]);
         box->setAccessibleName(QStringLiteral("Extension of key %1").arg((i + 1) % 10));
         plat::setTypingLimit(box, kExtensionLength);
         InstallFileNameRule(box, NameRule::NoComma);
@@ -87,7 +87,7 @@ void frmMsgExts::save()
     MultilingualMenu menu;
     for (int i = 0; i < MultilingualMenu::kKeys; ++i) {
         QLineEdit *box = m_txtMsgExt[size_t(i)];
-        box->setText(box->text().toUpper());
+        plat::setProgramText(box, UpperFileName(box->text()));
         // Save may be reached before a box was left, so the rule runs again.
         if (!CheckFileName(box->text(), NameRule::NoComma, this)) {
             box->setFocus();

@@ -24,7 +24,7 @@ frmPassword::frmPassword(QLineEdit *editorPassword, QWidget *parent)
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setGeometry(8, 18, Frame3D1->width() - 16, 20);
     plat::setCharFilter(txtPassword, plat::kDigits);
-    txtPassword->setText(m_editorPassword ? m_editorPassword->text() : QString());
+    plat::setProgramText(txtPassword, m_editorPassword ? m_editorPassword->text() : QString());
     chkShowPassword = new QCheckBox(QStringLiteral("&Show"), Frame3D1);
     chkShowPassword->setObjectName(QStringLiteral("chkShowPassword"));
     chkShowPassword->setGeometry(8, 40, Frame3D1->width() - 16, 20);
@@ -56,6 +56,6 @@ void frmPassword::save()
             digits += c;
     }
     if (m_editorPassword)
-        m_editorPassword->setText(digits);
+        plat::setProgramText(m_editorPassword, digits);
     accept();
 }

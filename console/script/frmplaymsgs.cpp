@@ -226,11 +226,11 @@ void frmPlayMsgs::loadNode()
                          QStringLiteral("Load Node"), plat::MsgIcon::Exclamation);
     }
     m_pendingCheck = nullptr;
-    txtPassword->setText(state.password);
+    plat::setProgramText(txtPassword, state.password);
     for (int i = 0; i < kNodeKeys; ++i) {
         const NodeKeyState &key = state.keys[size_t(i)];
         lblFunction(i)->setText(key.label);
-        txtFilename(i)->setText(key.box);
+        plat::setProgramText(txtFilename(i), key.box);
         m_kept[size_t(i)] = key;
     }
 }
@@ -259,9 +259,9 @@ bool frmPlayMsgs::saveNode()
     // A box left by a click or a key of its own may not have been
     // upper-cased yet; names are stored in upper case.
     for (QLineEdit *box : m_txtFilename) {
-        const QString upper = box->text().toUpper();
+        const QString upper = UpperFileName(box->text());
         if (upper != box->text())
-            box->setText(upper);
+            plat::setProgramText(box, upper);
     }
     return SaveNode(editorState(), this);
 }
@@ -293,7 +293,7 @@ void frmPlayMsgs::functionClicked(int i)
         break;
     case FunctionCode::ReplayMessage:
         lblFunction(i)->setText(FunctionLabel(FunctionCode::ReplayMessage));
-        box->setText(WithoutMark(gCurrentNode));
+        plat::setProgramText(box, WithoutMark(gCurrentNode));
         return;
     case FunctionCode::HangUp:
     case FunctionCode::PlayMessage:
@@ -372,7 +372,7 @@ void frmPlayMsgs::keyClicked(int i)
                          QStringLiteral("The Replay function will replay the current Play "
                                         "Message"),
                          QStringLiteral("Replay Message"));
-        txtFilename(i)->setText(WithoutMark(gCurrentNode));
+        plat::setProgramText(txtFilename(i), WithoutMark(gCurrentNode));
         break;
     case FunctionCode::VoiceMailbox:
     case FunctionCode::ReceiveFaxInMbx:
@@ -475,7 +475,7 @@ void frmPlayMsgs::editMailboxKey(int i)
     if (chosen.isEmpty())
         focusBox(i);
     else
-        box->setText(chosen.toUpper());
+        plat::setProgramText(box, UpperFileName(chosen));
 }
 
 void frmPlayMsgs::chooseFax(int i, bool replace)
@@ -486,7 +486,7 @@ void frmPlayMsgs::chooseFax(int i, bool replace)
         const QString handedBack
             = replace ? OpenReceiveFax(this, box->text()) : OpenSendFax(this, box->text());
         if (!handedBack.isEmpty())
-            box->setText(handedBack);
+            plat::setProgramText(box, handedBack);
         return;
     }
     const QString question = replace
@@ -510,7 +510,7 @@ void frmPlayMsgs::chooseFax(int i, bool replace)
     if (chosen.isEmpty())
         focusBox(i);
     else
-        box->setText(chosen.toUpper());
+        plat::setProgramText(box, UpperFileName(chosen));
 }
 
 void frmPlayMsgs::openGroup(int i, int listKind, const char *emptyText, const char *title)
@@ -549,7 +549,7 @@ void frmPlayMsgs::chooseModuleGroup(int i)
     if (chosen.isEmpty())
         focusBox(i);
     else
-        box->setText(chosen.toUpper());
+        plat::setProgramText(box, UpperFileName(chosen));
 }
 
 void frmPlayMsgs::saveClicked()

@@ -7,6 +7,10 @@
 #include "platform/files.h"
 #include "platform/messagebox.h"
 
+#include <QFileInfo>
+
+#include <cerrno>
+
 QByteArray NodeFile::serialize() const
 {
     QStringList lines;
@@ -203,6 +207,26 @@ bool SaveNode(const NodeEditorState &state, QWidget *parent)
         plat::messageBox(parent,
                          QStringLiteral("The script node could not be saved to %1.").arg(path),
                          QStringLiteral("Save Node"), plat::MsgIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+bool EnsureKeyMap(const QString &node, QWidget *parent)
+{
+    if (!CheckNodeName(node, parent))
+        return false;
+    const QString path = NodeFilePath(node);
+    if (QFileInfo(path).isFile())
+        return true;
+    // Never over a key map that appeared meanwhile.
+    plat::WriteOptions options;
+    options.createOnly = true;
+    if (!plat::writeFileAtomically(path, EmptyKeyMap(), options) && errno != EEXIST) {
+        plat::messageBox(parent,
+                         QStringLiteral("The key map of %1 could not be created as %2.")
+                             .arg(WithoutMark(node), path),
+                         QStringLiteral("Create Key Map"), plat::MsgIcon::Exclamation);
         return false;
     }
     return true;

@@ -1,6 +1,8 @@
 #include "scriptwidgets.h"
 
 #include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QToolButton>
 
 void setUpScriptDialog(QDialog *dialog, const QString &name, QSize size)
@@ -23,4 +25,14 @@ QToolButton *faceButton(QWidget *parent, const char *name, const QString &role, 
     b->setToolTip(role);
     b->resize(px(615), px(615));
     return b;
+}
+
+void showFittedHint(QLabel *panel, const QString &hint)
+{
+    QFont f = panel->window()->font();
+    const int room = panel->contentsRect().width() - 2;
+    while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(hint) > room)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    panel->setFont(f);
+    panel->setText(hint);
 }

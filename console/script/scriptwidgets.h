@@ -7,6 +7,7 @@
 #include <QString>
 
 class QDialog;
+class QLabel;
 class QToolButton;
 class QWidget;
 
@@ -22,3 +23,7 @@ void setUpScriptDialog(QDialog *dialog, const QString &name, QSize size);
 // A picture button of the given face, 615 twips square; role is its
 // accessible name and tip.
 QToolButton *faceButton(QWidget *parent, const char *name, const QString &role, ButtonFace face);
+// Shows a hint in a one-line panel; a hint wider than the panel (the
+// choosers' panels are as narrow as their button columns) is set smaller
+// rather than cut off at both ends.
+void showFittedHint(QLabel *panel, const QString &hint);

@@ -1,11 +1,14 @@
 #include "scriptwindows.h"
 
 #include "console/core/openers.h"
+#include "console/core/scriptservices.h"
 #include "console/core/startup.h"
 #include "frmfunctions.h"
 #include "frmmessageextension.h"
 #include "frmmsgexts.h"
 #include "frmplaymsgs.h"
+#include "frmvectorchoices.h"
+#include "nodefile.h"
 #include "platform/messagebox.h"
 #include "scriptindex.h"
 
@@ -21,5 +24,10 @@ void RegisterScriptWindows()
                          [](QWidget *parent) { ChooseFunction(parent); });
     RegisterWindowOpener(QStringLiteral("frmPlayMsgs"),
                          [](QWidget *parent) { EditCurrentScript(parent); });
+    RegisterVectorChoices();
     SetStartupScriptIndexer(&BuildScriptIndexAtStartup);
+    ScriptServices services;
+    services.faxOnDemandGroups = [] { return gScriptFaxOnDemandGroups.names(); };
+    services.ensureRootKeyMap = &EnsureKeyMap;
+    SetScriptServices(std::move(services));
 }

@@ -5,5 +5,8 @@
 // Registered: "frmMessageExtension" (the extension chooser; out:
 // gSelectedExtension), "frmMsgExts" (the extension editor), "frmFunctions"
 // (the function chooser; out: gChosenFunctionCode), "frmPlayMsgs" (the node
-// editor as "Edit Current Script" opens it, seeded with gSystemGreeting).
+// editor as "Edit Current Script" opens it, seeded with gSystemGreeting),
+// "frmVectorChoices" and "frmVectorChoicesHangUp" (the vector picker in its
+// two modes; in and out: gChosenFunction, gChosenVector); and gives the
+// core's windows the script's services (scriptservices.h).
 void RegisterScriptWindows();

@@ -169,6 +169,26 @@ private slots:
         d.Edit2->insert("4567");
         QVERIFY(d.Edit2->text().size() <= 3);
     }
+
+    // A box that holds three characters drops digits, also over a
+    // selection: the value shown must be backspaced first.
+    void fullBoxDropsDigits()
+    {
+        const int was = ThumbWidth;
+        ThumbWidth = 150;
+        TForm2 d;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QCOMPARE(d.Edit1->text(), QString("150"));
+        d.Edit1->setFocus();
+        d.Edit1->selectAll();
+        QTest::keyClick(d.Edit1, Qt::Key_9);
+        QCOMPARE(d.Edit1->text(), QString("150"));
+        QTest::keyClick(d.Edit1, Qt::Key_Backspace);
+        QTest::keyClicks(d.Edit1, "99");
+        QCOMPARE(d.Edit1->text(), QString("99"));
+        ThumbWidth = was;
+    }
 };
 
 QTEST_MAIN(tst_ThumbSize)

@@ -350,6 +350,88 @@ private slots:
         }
     }
 
+    // Names go into single-byte files: a character those cannot hold is
+    // refused, and upper-casing keeps both the length and the set.
+    void fileNameCharacterSet_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<QString>("refused"); // empty: passes
+        QTest::newRow("capital outside the set") << "mail\u00ff"
+                                                 << "MAIL\u00ff"
+                                                 << "";
+        QTest::newRow("no single capital") << "gro\u00dfgru\u00df"
+                                           << "GRO\u00dfGRU\u00df"
+                                           << "";
+        QTest::newRow("micro sign") << "\u00b5s"
+                                    << "\u00b5S"
+                                    << "";
+        QTest::newRow("accented letters") << "caf\u00e9"
+                                          << "CAF\u00c9"
+                                          << "";
+        QTest::newRow("euro sign") << "a\u20ac"
+                                   << "A\u20ac"
+                                   << "\u20ac";
+        QTest::newRow("greek letter") << "\u03b1b"
+                                      << "\u03b1B"
+                                      << "\u03b1";
+        QTest::newRow("control of the upper half") << "a\u0085"
+                                                   << "A\u0085"
+                                                   << "\u0085";
+    }
+    void fileNameCharacterSet()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, upper);
+        QFETCH(QString, refused);
+        QCOMPARE(UpperFileName(text), upper);
+        QWidget window;
+        auto *box = new QLineEdit(&window);
+        box->setText(text);
+        BoxRecorder boxes;
+        QCOMPARE(CheckFileNameBox(box, NameRule::KeyBox), refused.isEmpty());
+        QCOMPARE(box->text(), upper);
+        QCOMPARE(box->text().size(), text.size());
+        if (refused.isEmpty()) {
+            QCOMPARE(boxes.count(), 0);
+        } else {
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(boxes.last().text, BadFileNameMessage(refused.at(0), NameRule::KeyBox));
+        }
+    }
+
+    // The check runs when the focus moves within the window, not when the
+    // window closes or another one becomes active.
+    void fileNameRuleOnlyWithinTheWindow_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("closed by its close box") << "close";
+        QTest::newRow("another window activated") << "switch";
+    }
+    void fileNameRuleOnlyWithinTheWindow()
+    {
+        QFETCH(QString, how);
+        QWidget window;
+        auto *box = new QLineEdit(&window);
+        new QLineEdit(&window);
+        InstallFileNameRule(box);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        BoxRecorder boxes;
+        box->setFocus();
+        QTest::keyClicks(box, "my msg");
+        QWidget second;
+        if (how == "close") {
+            window.close();
+        } else {
+            second.show();
+            second.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&second));
+        }
+        QTest::qWait(50);
+        QCOMPARE(boxes.count(), 0);
+    }
+
     // A box takes line breaks and tabs by paste; written into CONFIG.VOI or
     // a node file such a name would split its line.
     void pastedControlCharactersRefused_data()

@@ -62,13 +62,13 @@ private slots:
     {
         QLineEdit box;
         plat::setCharFilter(&box, plat::kDigits, 3);
-        box.setText("123456");
+        plat::setProgramText(&box, "123456");
         QCOMPARE(box.text(), QString("123456"));
         QTest::keyClick(&box, Qt::Key_7);
         QCOMPARE(box.text(), QString("123456"));
         QLineEdit plain;
         plat::setTypingLimit(&plain, 2);
-        plain.setText("LONGNAME");
+        plat::setProgramText(&plain, "LONGNAME");
         QTest::keyClicks(&plain, "X");
         QCOMPARE(plain.text(), QString("LONGNAME"));
     }

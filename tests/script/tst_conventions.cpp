@@ -6,7 +6,9 @@
 #include "programfolder.h"
 
 #include "console/core/frmabout.h"
+#include "console/core/frmadvancedopts.h"
 #include "console/core/frmcomaddress.h"
+#include "console/core/frmfaxoverride.h"
 #include "console/core/frmfourline.h"
 #include "console/core/frmmainscreen.h"
 #include "console/core/frmplayoptions.h"
@@ -22,6 +24,7 @@
 #include "console/script/frmmsgexts.h"
 #include "console/script/frmpassword.h"
 #include "console/script/frmplaymsgs.h"
+#include "console/script/frmvectorchoices.h"
 #include "console/script/nodepath.h"
 #include "platform/spinbutton.h"
 
@@ -87,11 +90,21 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmComAddress") << make<frmComAddress>() << false;
     QTest::newRow("frmPlayOptions") << make<frmPlayOptions>() << false;
     QTest::newRow("frmRecordOptions") << make<frmRecordOptions>() << false;
+    QTest::newRow("frmAdvancedOpts") << make<frmAdvancedOpts>() << false;
+    QTest::newRow("frmFaxOverride")
+        << Factory([] { return std::unique_ptr<QWidget>(new frmFaxOverride({"PRICES"}, nullptr)); })
+        << false;
     QTest::newRow("frmPlayRecord") << make<frmPlayRecord>() << false;
     QTest::newRow("frmFunctions") << make<frmFunctions>() << false;
     QTest::newRow("frmMsgExts") << make<frmMsgExts>() << false;
     QTest::newRow("frmMessageExtension") << make<frmMessageExtension>() << false;
     QTest::newRow("frmReplaceFaxName") << make<frmReplaceFaxName>() << false;
+    QTest::newRow("frmVectorChoices") << make<frmVectorChoices>() << false;
+    QTest::newRow("frmVectorChoices hang-up") << Factory([] {
+        auto w = std::make_unique<frmVectorChoices>(nullptr);
+        w->setHangUpMode();
+        return std::unique_ptr<QWidget>(std::move(w));
+    }) << false;
     QTest::newRow("frmPassword") << Factory([] {
         return std::unique_ptr<QWidget>(new frmPassword(nullptr, nullptr));
     }) << false;
@@ -165,6 +178,7 @@ void tst_Conventions::closeBoxWritesNothing_data()
         {"frmFourLine", make<frmFourLine>()},           {"frmSingleLine", make<frmSingleLine>()},
         {"frmComAddress", make<frmComAddress>()},       {"frmPlayOptions", make<frmPlayOptions>()},
         {"frmRecordOptions", make<frmRecordOptions>()}, {"frmMsgExts", make<frmMsgExts>()},
+        {"frmAdvancedOpts", make<frmAdvancedOpts>()},
     };
     for (const auto &[name, factory] : windows) {
         QTest::addRow("%s close box", name) << factory << 0;

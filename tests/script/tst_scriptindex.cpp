@@ -9,8 +9,10 @@
 #include "console/script/scriptwindows.h"
 
 #include "boxes.h"
+#include "demofolder.h"
 #include "keymap.h"
 #include "programfolder.h"
+#include "scriptgenerator.h"
 
 #include <QDir>
 #include <QtTest>
@@ -72,6 +74,8 @@ private slots:
     void addOnLookUpFailure();
     void demoFolderStartUpBuildsTheIndex();
     void pipesAndHugeFilesAreNoTrouble();
+    void generatedScriptsKeepTheirLists_data();
+    void generatedScriptsKeepTheirLists();
 };
 
 void tst_ScriptIndex::walkAndScan_data()
@@ -154,6 +158,14 @@ void tst_ScriptIndex::walkAndScan_data()
                   {"DIR.DAT/inside", keyMap(",,0", {{0, "4,INSIDE"}})},
                   {"C.DAT", keyMap("ROOT,,0", {{0, "4,SALES"}})}}
         << Lists {{"PlayMessages", {"ROOT", "DIR", "C"}}, {"Mailboxes", {"SALES"}}};
+
+    QTest::newRow("a target holding a path is no node of the folder")
+        << Files {{"ROOT.DAT", keyMap(",,0", {{0, "3,SUB/X"}, {1, "6,../ROOT"}, {2, "3,C"}})},
+                  {"SUB/X.DAT", keyMap("ROOT,,0", {{0, "4,OUTSIDE"}})},
+                  {"C.DAT", keyMap("ROOT,,0", {{0, "4,SALES"}})}}
+        << Lists {{"PlayMessages", {"ROOT", "SUB/X", "C"}},
+                  {"PasswordPlays", {"../ROOT"}},
+                  {"Mailboxes", {"SALES"}}};
 
     QTest::newRow("unreached nodes by their password")
         << Files {{"ROOT.DAT", keyMap(",,0", {})},
@@ -319,24 +331,14 @@ void tst_ScriptIndex::addOnLookUpFailure()
 
 void tst_ScriptIndex::demoFolderStartUpBuildsTheIndex()
 {
-    const QString demo = qEnvironmentVariable("CALLORA_SOURCE_DIR") + "/demo";
-    QVERIFY(QFile::exists(demo + "/CONFIG.VOI"));
     ProgramFolder folder;
-    for (const QString &f : QDir(demo).entryList(QDir::Files))
-        QFile::copy(demo + "/" + f, folder.file(f));
-    for (const QString &f : QDir(demo + "/script").entryList(QDir::Files))
-        QFile::copy(demo + "/script/" + f, folder.file(f));
-    folder.write("kalw", "");
+    QVERIFY(layOutDemo(folder));
     folder.write("YELLOW.OVL", "");
 
     RegisterScriptWindows();
     BoxRecorder boxes;
     frmMainScreen w;
-    StartupOptions options;
-    options.programFolder = folder.path();
-    options.programFileName = "kalw";
-    options.checkSingleCopy = false;
-    QVERIFY(RunStartup(&w, options));
+    QVERIFY(startConsoleIn(folder, &w));
     QCOMPARE(boxes.count(), 0);
     QCOMPARE(gSystemGreeting, QStringLiteral("MAINMENU"));
     compareAll({{"PlayMessages", {"MAINMENU", "PRODUCTS"}},
@@ -389,6 +391,74 @@ void tst_ScriptIndex::pipesAndHugeFilesAreNoTrouble()
     gVoiceConfig.item(18) = "LANGS";
     MultilingualMenu menu;
     QVERIFY(!menu.read(MultilingualMenuPath(MultilingualMenuName(nullptr))));
+}
+
+namespace {
+// The queue and the sixteen lists, entry for entry, one name a line.
+QByteArray dumpIndex()
+{
+    QByteArray out;
+    auto dump = [&out](const QString &name, const ScriptNameList &list) {
+        out += "== " + name.toUtf8() + ' ' + QByteArray::number(list.count()) + '\n';
+        for (const QString &entry : list.names())
+            out += entry.toUtf8() + '\n';
+    };
+    dump("Nodes", gScriptNodes);
+    for (const auto &[name, list] : allLists())
+        dump(name, *list);
+    return out;
+}
+} // namespace
+
+void tst_ScriptIndex::generatedScriptsKeepTheirLists_data()
+{
+    QTest::addColumn<int>("nodes");
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("hostile-300") << 300 << quint32(20261226);
+    QTest::newRow("hostile-600") << 600 << quint32(4711);
+}
+
+void tst_ScriptIndex::generatedScriptsKeepTheirLists()
+{
+    // The lists were kept from a build whose walk read each node with its
+    // own look-ups; any other way of building the index must give the same
+    // lists. CALLORA_KEEP_INDEX_LISTS=1 writes them anew (only when the
+    // index is meant to change).
+    QFETCH(int, nodes);
+    QFETCH(quint32, seed);
+    ProgramFolder folder;
+    const scriptgen::Folder script = scriptgen::hostileScript(nodes, seed);
+    QVERIFY(script.writeTo(folder.path()));
+    gSystemGreeting = script.root;
+    BoxRecorder boxes;
+    RebuildScriptIndex();
+    QCOMPARE(boxes.count(), 0);
+    const QByteArray got = dumpIndex();
+    // The separate routines give the same lists as the rebuild.
+    PutFunctionNames();
+    AddUnreachedNodes();
+    QCOMPARE(dumpIndex(), got);
+
+    const QString kept = qEnvironmentVariable("CALLORA_SOURCE_DIR") + "/tests/fixtures/scriptindex/"
+        + QTest::currentDataTag() + ".txt";
+    if (qEnvironmentVariableIntValue("CALLORA_KEEP_INDEX_LISTS") == 1) {
+        QDir().mkpath(QFileInfo(kept).absolutePath());
+        QFile f(kept);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(got);
+    }
+    QFile f(kept);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(kept));
+    const QList<QByteArray> want = f.readAll().split('\n');
+    const QList<QByteArray> have = got.split('\n');
+    for (qsizetype i = 0; i < qMin(want.size(), have.size()); ++i) {
+        if (want.at(i) != have.at(i)) {
+            qWarning() << "line" << i + 1 << "is" << have.at(i) << "kept" << want.at(i);
+            break;
+        }
+    }
+    QCOMPARE(have.size(), want.size());
+    QVERIFY(have == want);
 }
 
 QTEST_MAIN(tst_ScriptIndex)
