@@ -305,6 +305,31 @@ QPixmap ButtonPicture(ButtonFace face)
     case ButtonFace::Password:
         key(p, 2, 2, S - 4);
         break;
+    case ButtonFace::Route:
+        handset(p, 1, 0, S * 0.65);
+        arrow(p, QPointF(S * 0.3, S * 0.55), QPointF(S * 0.3, S * 0.8), kBlue);
+        arrow(p, QPointF(S * 0.3, S * 0.8), QPointF(S - 3, S * 0.8), kBlue);
+        break;
+    case ButtonFace::Add:
+        page(p, 3, 3, S * 0.6, S * 0.75);
+        pen(p, kGreen, 4);
+        p.drawLine(QPointF(S * 0.72, S * 0.5), QPointF(S * 0.72, S - 3));
+        p.drawLine(QPointF(S * 0.5, S * 0.75), QPointF(S - 3, S * 0.75));
+        break;
+    case ButtonFace::Edit:
+        page(p, 3, 3, S * 0.6, S * 0.75);
+        pen(p, kInk, 1.5);
+        p.setBrush(kYellow);
+        p.drawPolygon(QPolygonF {QPointF(S * 0.5, S - 4), QPointF(S * 0.55, S * 0.8),
+                                 QPointF(S - 5, S * 0.3), QPointF(S - 2, S * 0.38),
+                                 QPointF(S * 0.62, S * 0.86)});
+        break;
+    case ButtonFace::Delete:
+        page(p, 3, 3, S * 0.6, S * 0.75);
+        pen(p, kRed, 4);
+        p.drawLine(QPointF(S * 0.5, S * 0.55), QPointF(S - 4, S - 4));
+        p.drawLine(QPointF(S - 4, S * 0.55), QPointF(S * 0.5, S - 4));
+        break;
     }
     return pm;
 }

@@ -6,6 +6,7 @@
 #include "frmmessageextension.h"
 #include "frmmsgexts.h"
 #include "frmplaymsgs.h"
+#include "frmvector.h"
 #include "frmvectorchoices.h"
 #include "platform/messagebox.h"
 #include "scriptindex.h"
@@ -23,5 +24,9 @@ void RegisterScriptWindows()
     RegisterWindowOpener(QStringLiteral("frmPlayMsgs"),
                          [](QWidget *parent) { EditCurrentScript(parent); });
     RegisterVectorChoices();
+    RegisterWindowOpener(QStringLiteral("frmVector"), [](QWidget *parent) {
+        frmVector w(parent);
+        plat::execModal(&w);
+    });
     SetStartupScriptIndexer(&BuildScriptIndexAtStartup);
 }

@@ -7,5 +7,6 @@
 // (the function chooser; out: gChosenFunctionCode), "frmPlayMsgs" (the node
 // editor as "Edit Current Script" opens it, seeded with gSystemGreeting),
 // "frmVectorChoices" and "frmVectorChoicesHangUp" (the vector picker in its
-// two modes; in and out: gChosenFunction, gChosenVector).
+// two modes; in and out: gChosenFunction, gChosenVector), "frmVector" (the
+// channel vectors of ML.CFG).
 void RegisterScriptWindows();

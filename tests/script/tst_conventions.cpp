@@ -22,6 +22,7 @@
 #include "console/script/frmmsgexts.h"
 #include "console/script/frmpassword.h"
 #include "console/script/frmplaymsgs.h"
+#include "console/script/frmvector.h"
 #include "console/script/frmvectorchoices.h"
 #include "console/script/nodepath.h"
 #include "platform/spinbutton.h"
@@ -94,6 +95,7 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmMessageExtension") << make<frmMessageExtension>() << false;
     QTest::newRow("frmReplaceFaxName") << make<frmReplaceFaxName>() << false;
     QTest::newRow("frmVectorChoices") << make<frmVectorChoices>() << false;
+    QTest::newRow("frmVector") << make<frmVector>() << false;
     QTest::newRow("frmVectorChoices hang-up") << Factory([] {
         auto w = std::make_unique<frmVectorChoices>(nullptr);
         w->setHangUpMode();
@@ -169,9 +171,13 @@ void tst_Conventions::closeBoxWritesNothing_data()
     QTest::addColumn<Factory>("factory");
     QTest::addColumn<int>("way"); // 0 close box, 1 Escape, 2 Save (the edit is real)
     const QList<QPair<const char *, Factory>> windows {
-        {"frmFourLine", make<frmFourLine>()},           {"frmSingleLine", make<frmSingleLine>()},
-        {"frmComAddress", make<frmComAddress>()},       {"frmPlayOptions", make<frmPlayOptions>()},
-        {"frmRecordOptions", make<frmRecordOptions>()}, {"frmMsgExts", make<frmMsgExts>()},
+        {"frmFourLine", make<frmFourLine>()},
+        {"frmSingleLine", make<frmSingleLine>()},
+        {"frmComAddress", make<frmComAddress>()},
+        {"frmPlayOptions", make<frmPlayOptions>()},
+        {"frmRecordOptions", make<frmRecordOptions>()},
+        {"frmMsgExts", make<frmMsgExts>()},
+        {"frmVector", make<frmVector>()},
     };
     for (const auto &[name, factory] : windows) {
         QTest::addRow("%s close box", name) << factory << 0;
