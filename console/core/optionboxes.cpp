@@ -8,6 +8,7 @@
 #include "platform/spinbutton.h"
 #include "platform/ui.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>
 #include <QEvent>
@@ -74,12 +75,17 @@ QLineEdit *makeModemSpeakerBox(QWidget *parent, const QString &name)
 }
 
 plat::SpinButton *makeSpin(QWidget *parent, const QString &name, QLineEdit *box,
-                           QString (*rule)(const QString &, bool))
+                           QString (*rule)(const QString &, bool), bool beepAtBound)
 {
     auto *spin = new plat::SpinButton(parent);
     spin->setObjectName(name);
     spin->setFixedHeight(box->sizeHint().height());
-    const auto step = [box, rule](bool up) { setBoxText(box, rule(box->text(), up)); };
+    const auto step = [box, rule, beepAtBound](bool up) {
+        const QString text = rule(box->text(), up);
+        if (beepAtBound && text == box->text())
+            QApplication::beep();
+        setBoxText(box, text);
+    };
     QObject::connect(spin, &plat::SpinButton::spinUp, box, [step] { step(true); });
     QObject::connect(spin, &plat::SpinButton::spinDown, box, [step] { step(false); });
     return spin;

@@ -28,9 +28,10 @@ QLineEdit *makeModemSpeakerBox(QWidget *parent, const QString &name);
 // give a box a value that could not be typed (10 in a volume box).
 void setBoxText(QLineEdit *box, const QString &text);
 
-// A spin button that rewrites box by rule on each press.
+// A spin button that rewrites box by rule on each press; with beepAtBound
+// a press that leaves the box as it was beeps.
 plat::SpinButton *makeSpin(QWidget *parent, const QString &name, QLineEdit *box,
-                           QString (*rule)(const QString &, bool));
+                           QString (*rule)(const QString &, bool), bool beepAtBound = false);
 
 // One row of the grid: the caption (a label for box), the box and its spin.
 void addBoxRow(QGridLayout *grid, int row, const QString &caption, QLineEdit *box, QWidget *spin);

@@ -1,5 +1,6 @@
 #include "setupwindows.h"
 
+#include "frmadvancedopts.h"
 #include "frmfourline.h"
 #include "frmplayoptions.h"
 #include "frmrecordoptions.h"
@@ -23,6 +24,7 @@ void RegisterCoreSetupWindows()
     RegisterWindowOpener(QStringLiteral("frmSingleLine"), openModally<frmSingleLine>);
     RegisterWindowOpener(QStringLiteral("frmPlayOptions"), openModally<frmPlayOptions>);
     RegisterWindowOpener(QStringLiteral("frmRecordOptions"), openModally<frmRecordOptions>);
+    RegisterWindowOpener(QStringLiteral("frmAdvancedOpts"), openModally<frmAdvancedOpts>);
     RegisterWindowOpener(QStringLiteral("frmPlayRecord"), ShowPlayRecord);
     RegisterWindowLoader(QStringLiteral("frmPlayRecord"),
                          [](QWidget *) { LoadPlayRecordHidden(); });

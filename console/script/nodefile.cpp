@@ -5,9 +5,9 @@
 #include "functioncode.h"
 #include "platform/datafile.h"
 #include "platform/files.h"
+#include "platform/folderlisting.h"
 #include "platform/messagebox.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 QByteArray NodeFile::serialize() const
@@ -51,14 +51,7 @@ NodeFile::ReadResult NodeFile::parse(const QByteArray &data)
 
 bool ReadNodeFileBytes(const QString &path, QByteArray &data)
 {
-    data.clear();
-    if (!QFileInfo(path).isFile())
-        return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    data = f.read(kNodeFileReadLimit);
-    return true;
+    return plat::readPlainFile(path, kNodeFileReadLimit, data);
 }
 
 NodeFile::ReadResult NodeFile::read(const QString &path)
@@ -107,7 +100,8 @@ QString NodeFilePath(const QString &name)
     const QString exact = programPath(file);
     if (QFileInfo(exact).isFile())
         return exact;
-    const QString onDisk = plat::findNoCase(gProgramDir, file);
+    // One unsorted listing: this runs on every key click of the editor.
+    const QString onDisk = plat::FolderListing(gProgramDir).findFile(file);
     return onDisk.isEmpty() ? exact : programPath(onDisk);
 }
 
@@ -218,6 +212,23 @@ bool SaveNode(const NodeEditorState &state, QWidget *parent)
         plat::messageBox(parent,
                          QStringLiteral("The script node could not be saved to %1.").arg(path),
                          QStringLiteral("Save Node"), plat::MsgIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+bool EnsureKeyMap(const QString &node, QWidget *parent)
+{
+    if (!CheckNodeName(node, parent))
+        return false;
+    const QString path = NodeFilePath(node);
+    if (QFileInfo(path).isFile())
+        return true;
+    if (!plat::writeFileAtomically(path, EmptyKeyMap())) {
+        plat::messageBox(parent,
+                         QStringLiteral("The key map of %1 could not be created as %2.")
+                             .arg(WithoutMark(node), path),
+                         QStringLiteral("Create Key Map"), plat::MsgIcon::Exclamation);
         return false;
     }
     return true;

@@ -54,6 +54,10 @@ bool ReadNodeFileBytes(const QString &path, QByteArray &data);
 
 // The key map of a new system greeting: ",,0" and thirteen "1,--------".
 QByteArray EmptyKeyMap();
+// Writes EmptyKeyMap() as the key map of node unless it has one already.
+// Refuses a name CheckNodeName refuses, and shows a box titled "Create Key
+// Map" when the file cannot be written; true when the key map exists.
+bool EnsureKeyMap(const QString &node, QWidget *parent);
 
 // The fields of a node or menu file in order: every comma and every line end
 // closes a field; empty lines hold none.

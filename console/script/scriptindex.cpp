@@ -6,7 +6,13 @@
 #include "platform/files.h"
 #include "platform/messagebox.h"
 
+#include "platform/folderlisting.h"
+
 #include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <optional>
 
 ScriptNameList gScriptHangUpMessages;
 ScriptNameList gScriptPlayMessages;
@@ -39,8 +45,9 @@ QString ScriptNameList::entry(int i) const
 
 bool ScriptNameList::add(const QString &name)
 {
-    if (name.isEmpty() || m_names.contains(name))
+    if (name.isEmpty() || m_set.contains(name))
         return false;
+    m_set.insert(name);
     m_names.append(name);
     return true;
 }
@@ -106,40 +113,167 @@ void QueueScriptNode(const QString &name)
     gScriptNodes.add(name);
 }
 
-int ReadNodeFunctionNames(const QString &path, int index)
+namespace {
+
+// The lines of a file as plat::splitLines gives them (CR LF, LF or CR alone
+// end a line), without copying them.
+class LineReader
+{
+public:
+    explicit LineReader(QByteArrayView data) : m_data(data) { }
+    bool next(QByteArrayView &line)
+    {
+        const qsizetype n = m_data.size();
+        if (m_pos >= n)
+            return false;
+        qsizetype p = m_pos;
+        while (p < n && m_data[p] != '\r' && m_data[p] != '\n')
+            ++p;
+        line = m_data.sliced(m_pos, p - m_pos);
+        if (p < n)
+            p += m_data[p] == '\r' && p + 1 < n && m_data[p + 1] == '\n' ? 2 : 1;
+        m_pos = p;
+        return true;
+    }
+
+private:
+    QByteArrayView m_data;
+    qsizetype m_pos = 0;
+};
+
+// The list of a code as stored text: only the plain decimal form is a code
+// ("03", " 3" or "+3" name no list).
+ScriptNameList *listOfCode(QByteArrayView code)
+{
+    if (code.isEmpty() || code.size() > 2 || (code.size() == 2 && code[0] == '0'))
+        return nullptr;
+    int n = 0;
+    for (char c : code) {
+        if (c < '0' || c > '9')
+            return nullptr;
+        n = n * 10 + (c - '0');
+    }
+    return ScriptListOf(FunctionList(n));
+}
+
+// The walk's reading of one key map: lines 2 to 14, each split at its first
+// comma; a line without one ends the file's keys.
+void indexKeyLines(QByteArrayView data)
+{
+    static const QByteArrayView noTarget("--------");
+    LineReader lines(data);
+    QByteArrayView line;
+    if (!lines.next(line))
+        return; // the header
+    for (int k = 1; k <= kNodeKeys && lines.next(line); ++k) {
+        const qsizetype comma = line.indexOf(',');
+        if (comma < 0)
+            break;
+        const QByteArrayView target = line.sliced(comma + 1);
+        if (target == noTarget)
+            continue;
+        const QByteArrayView code = line.first(comma);
+        if (ScriptNameList *list = listOfCode(code)) {
+            const QString name = QString::fromLatin1(target);
+            list->add(name);
+            if (list == &gScriptPlayMessages || list == &gScriptPasswordPlays)
+                QueueScriptNode(name);
+        }
+    }
+}
+
+// The scan's reading of a file: its first two comma-separated fields (empty
+// lines hold none). False when it holds fewer than two.
+bool headerPassword(QByteArrayView data, bool &hasPassword)
+{
+    LineReader lines(data);
+    QByteArrayView line;
+    int fields = 0;
+    while (lines.next(line)) {
+        if (line.isEmpty())
+            continue;
+        if (fields == 0) {
+            const qsizetype comma = line.indexOf(',');
+            if (comma < 0) {
+                fields = 1;
+                continue;
+            }
+            line = line.sliced(comma + 1);
+        }
+        const qsizetype comma = line.indexOf(',');
+        hasPassword = !(comma < 0 ? line : line.first(comma)).isEmpty();
+        return true;
+    }
+    return false;
+}
+
+// What one rebuild takes from the program folder: one listing, by which
+// every name is resolved without regard to case, and each file read once,
+// whether the walk or the scan comes to it first.
+class FolderSnapshot
+{
+public:
+    explicit FolderSnapshot(const QString &folder) : m_folder(folder), m_listing(folder) { }
+
+    // The name on disk of a node's key map, as NodeFilePath finds it; empty
+    // when there is none. A name holding "/" is no node of this folder.
+    QString nodeFile(const QString &node) const
+    {
+        return m_listing.findFile(WithoutMark(node) + QStringLiteral(".DAT"));
+    }
+    // The start of a file of the folder; nullptr when it cannot be read.
+    const QByteArray *read(const QString &file)
+    {
+        auto it = m_read.find(file);
+        if (it == m_read.end()) {
+            QByteArray data;
+            const bool ok = ReadNodeFileBytes(plat::joinPath(m_folder, file), data);
+            it = m_read.insert(file,
+                               ok ? std::optional<QByteArray>(std::move(data))
+                                  : std::optional<QByteArray>());
+        }
+        return it->has_value() ? &it->value() : nullptr;
+    }
+    // The names ending in ".dat" in any case that are no folders, sorted as
+    // the folder listings are (without regard to case).
+    QStringList datFiles() const
+    {
+        QStringList names;
+        if (!m_listing.isListed())
+            return plat::dirFiles(m_folder, QStringLiteral("*.dat"));
+        for (const plat::FolderListing::Entry &e : m_listing.entries()) {
+            if (e.kind != plat::FolderListing::Kind::Folder
+                && e.name.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive))
+                names.append(e.name);
+        }
+        std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+            const int c = a.compare(b, Qt::CaseInsensitive);
+            return c != 0 ? c < 0 : a < b;
+        });
+        return names;
+    }
+
+private:
+    QString m_folder;
+    plat::FolderListing m_listing;
+    QHash<QString, std::optional<QByteArray>> m_read;
+};
+
+void walk(FolderSnapshot &folder)
 {
     // A node file that is missing or breaks off is passed over: stopping
     // there would hide the mailboxes of every later node from the index.
-    // Evaluated after reading: the node's own children lengthen the queue.
-    const auto next = [index] { return index < gScriptNodes.count() ? index + 1 : -1; };
-    QByteArray data;
-    if (!ReadNodeFileBytes(path, data))
-        return next();
-    const QStringList lines = plat::splitLines(data);
-    for (int k = 1; k <= kNodeKeys && k < lines.size(); ++k) {
-        const QString &line = lines.at(k);
-        const qsizetype comma = line.indexOf(QLatin1Char(','));
-        if (comma < 0)
-            break;
-        const QString code = line.left(comma);
-        const QString target = line.mid(comma + 1);
-        if (target == kNoTarget)
+    // The queue grows while it is read, so the nodes are read breadth-first.
+    for (int i = 1; i <= gScriptNodes.count(); ++i) {
+        const QString file = folder.nodeFile(gScriptNodes.entry(i));
+        if (file.isEmpty())
             continue;
-        bool ok = false;
-        const int n = code.toInt(&ok, 10);
-        // Codes are compared as text: "03" or " 3" is no code.
-        if (!ok || QString::number(n) != code)
-            continue;
-        if (ScriptNameList *list = ScriptListOf(FunctionList(n))) {
-            list->add(target);
-            if (n == FunctionCode::PlayMessage || n == FunctionCode::PasswordPlay)
-                QueueScriptNode(target);
-        }
+        if (const QByteArray *data = folder.read(file))
+            indexKeyLines(*data);
     }
-    return next();
 }
 
-void PutFunctionNames()
+bool beginWalk()
 {
     ClearFunctionNames();
     gScriptPlayMessages.add(gSystemGreeting);
@@ -147,33 +281,54 @@ void PutFunctionNames()
     if (!plat::canEnterFolder(gProgramDir)) {
         plat::messageBox(nullptr, NodeFilePath(gSystemGreeting),
                          QStringLiteral("PutFunctionNames"));
-        return;
+        return false;
     }
-    int i = gScriptNodes.count() > 0 ? 1 : -1;
-    while (i != -1)
-        i = ReadNodeFunctionNames(NodeFilePath(gScriptNodes.entry(i)), i);
+    return true;
 }
 
-void AddUnreachedNodes()
+void scan(FolderSnapshot &folder)
 {
-    for (const QString &file : plat::dirFiles(gProgramDir, QStringLiteral("*.dat"))) {
+    for (const QString &file : folder.datFiles()) {
         const QString upper = file.toUpper();
         if (SystemDatFiles().contains(upper))
             continue;
-        QByteArray data;
-        if (!ReadNodeFileBytes(plat::joinPath(gProgramDir, file), data))
-            continue;
-        const QStringList fields = NodeFileFields(data);
-        if (fields.size() < 2)
+        const QByteArray *data = folder.read(file);
+        bool hasPassword = false;
+        if (!data || !headerPassword(*data, hasPassword))
             continue;
         // One file is one node whatever the case of its name on disk, as on
         // the engine's file system; node names are upper case.
         const QString node = upper.chopped(4);
-        if (!fields.at(1).isEmpty())
+        if (hasPassword)
             gScriptPasswordPlays.add(node);
         else
             gScriptPlayMessages.add(node);
     }
+}
+
+} // namespace
+
+int ReadNodeFunctionNames(const QString &path, int index)
+{
+    QByteArray data;
+    if (ReadNodeFileBytes(path, data))
+        indexKeyLines(data);
+    // Evaluated after reading: the node's own children lengthen the queue.
+    return index < gScriptNodes.count() ? index + 1 : -1;
+}
+
+void PutFunctionNames()
+{
+    if (!beginWalk())
+        return;
+    FolderSnapshot folder(gProgramDir);
+    walk(folder);
+}
+
+void AddUnreachedNodes()
+{
+    FolderSnapshot folder(gProgramDir);
+    scan(folder);
 }
 
 int IsModuleInstalled(const QString &overlayFile)
@@ -199,8 +354,10 @@ void FindAddOnModules()
 
 void RebuildScriptIndex()
 {
-    PutFunctionNames();
-    AddUnreachedNodes();
+    FolderSnapshot folder(gProgramDir);
+    if (beginWalk())
+        walk(folder);
+    scan(folder);
 }
 
 void BuildScriptIndexAtStartup()

@@ -5,6 +5,7 @@
 // add-on modules found at start-up (modScript).
 #include "functioncode.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -18,16 +19,21 @@ public:
     // 1-based; the empty text beyond the last name.
     QString entry(int i) const;
     const QStringList &names() const { return m_names; }
-    bool contains(const QString &name) const { return m_names.contains(name); }
+    bool contains(const QString &name) const { return m_set.contains(name); }
     // Adds a non-empty name that the list does not hold yet; true when added.
     bool add(const QString &name);
-    void clear() { m_names.clear(); }
+    void clear()
+    {
+        m_names.clear();
+        m_set.clear();
+    }
     // The list's array size as the engine's routines kept it: 5 entries,
     // grown by 5 whenever the count reaches a multiple of 5.
     int capacity() const { return (count() / 5 + 1) * 5; }
 
 private:
     QStringList m_names;
+    QSet<QString> m_set; // the same names, for membership in constant time
 };
 
 extern ScriptNameList gScriptHangUpMessages; // 2 HANG UP

@@ -1,6 +1,7 @@
 #include "scriptwindows.h"
 
 #include "console/core/openers.h"
+#include "console/core/scriptservices.h"
 #include "console/core/startup.h"
 #include "frmfunctions.h"
 #include "frmmessageextension.h"
@@ -8,6 +9,7 @@
 #include "frmplaymsgs.h"
 #include "frmvector.h"
 #include "frmvectorchoices.h"
+#include "nodefile.h"
 #include "platform/messagebox.h"
 #include "scriptindex.h"
 
@@ -29,4 +31,8 @@ void RegisterScriptWindows()
         plat::execModal(&w);
     });
     SetStartupScriptIndexer(&BuildScriptIndexAtStartup);
+    ScriptServices services;
+    services.faxOnDemandGroups = [] { return gScriptFaxOnDemandGroups.names(); };
+    services.ensureRootKeyMap = &EnsureKeyMap;
+    SetScriptServices(std::move(services));
 }

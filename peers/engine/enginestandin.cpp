@@ -32,6 +32,9 @@ EngineStandIn::EngineStandIn(const Scenario &scenario, const QString &logPath, Q
     m_window->setObjectName(QStringLiteral("frmEngine"));
     m_window->setWindowTitle(QStringLiteral("KAL Engine"));
     m_window->setAttribute(Qt::WA_QuitOnClose);
+    // It comes up beside the console that started it without taking the
+    // keyboard from it.
+    m_window->setAttribute(Qt::WA_ShowWithoutActivating);
     m_list = new QListWidget(m_window);
     m_list->setObjectName(QStringLiteral("lstConversation"));
     auto *layout = new QVBoxLayout(m_window);
@@ -58,7 +61,10 @@ void EngineStandIn::showWindow()
     if (m_scenario.holdServerMs <= 0)
         startServer();
     m_window->show();
-    m_presence = new plat::WindowPresence(m_window, QStringLiteral("KAL Engine"));
+    // The console brings this window forward whenever it lets a line go;
+    // the user's keys stay with the console.
+    m_presence = new plat::WindowPresence(m_window, QStringLiteral("KAL Engine"), nullptr,
+                                          plat::Activation::KeepFocus);
     if (m_scenario.holdServerMs > 0)
         QTimer::singleShot(m_scenario.holdServerMs, this, &EngineStandIn::startServer);
 }

@@ -6,7 +6,9 @@
 #include "programfolder.h"
 
 #include "console/core/frmabout.h"
+#include "console/core/frmadvancedopts.h"
 #include "console/core/frmcomaddress.h"
+#include "console/core/frmfaxoverride.h"
 #include "console/core/frmfourline.h"
 #include "console/core/frmmainscreen.h"
 #include "console/core/frmplayoptions.h"
@@ -89,6 +91,10 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmComAddress") << make<frmComAddress>() << false;
     QTest::newRow("frmPlayOptions") << make<frmPlayOptions>() << false;
     QTest::newRow("frmRecordOptions") << make<frmRecordOptions>() << false;
+    QTest::newRow("frmAdvancedOpts") << make<frmAdvancedOpts>() << false;
+    QTest::newRow("frmFaxOverride")
+        << Factory([] { return std::unique_ptr<QWidget>(new frmFaxOverride({"PRICES"}, nullptr)); })
+        << false;
     QTest::newRow("frmPlayRecord") << make<frmPlayRecord>() << false;
     QTest::newRow("frmFunctions") << make<frmFunctions>() << false;
     QTest::newRow("frmMsgExts") << make<frmMsgExts>() << false;
@@ -171,13 +177,10 @@ void tst_Conventions::closeBoxWritesNothing_data()
     QTest::addColumn<Factory>("factory");
     QTest::addColumn<int>("way"); // 0 close box, 1 Escape, 2 Save (the edit is real)
     const QList<QPair<const char *, Factory>> windows {
-        {"frmFourLine", make<frmFourLine>()},
-        {"frmSingleLine", make<frmSingleLine>()},
-        {"frmComAddress", make<frmComAddress>()},
-        {"frmPlayOptions", make<frmPlayOptions>()},
-        {"frmRecordOptions", make<frmRecordOptions>()},
-        {"frmMsgExts", make<frmMsgExts>()},
-        {"frmVector", make<frmVector>()},
+        {"frmFourLine", make<frmFourLine>()},           {"frmSingleLine", make<frmSingleLine>()},
+        {"frmComAddress", make<frmComAddress>()},       {"frmPlayOptions", make<frmPlayOptions>()},
+        {"frmRecordOptions", make<frmRecordOptions>()}, {"frmMsgExts", make<frmMsgExts>()},
+        {"frmAdvancedOpts", make<frmAdvancedOpts>()},   {"frmVector", make<frmVector>()},
     };
     for (const auto &[name, factory] : windows) {
         QTest::addRow("%s close box", name) << factory << 0;

@@ -159,6 +159,14 @@ void tst_ScriptIndex::walkAndScan_data()
                   {"C.DAT", keyMap("ROOT,,0", {{0, "4,SALES"}})}}
         << Lists {{"PlayMessages", {"ROOT", "DIR", "C"}}, {"Mailboxes", {"SALES"}}};
 
+    QTest::newRow("a target holding a path is no node of the folder")
+        << Files {{"ROOT.DAT", keyMap(",,0", {{0, "3,SUB/X"}, {1, "6,../ROOT"}, {2, "3,C"}})},
+                  {"SUB/X.DAT", keyMap("ROOT,,0", {{0, "4,OUTSIDE"}})},
+                  {"C.DAT", keyMap("ROOT,,0", {{0, "4,SALES"}})}}
+        << Lists {{"PlayMessages", {"ROOT", "SUB/X", "C"}},
+                  {"PasswordPlays", {"../ROOT"}},
+                  {"Mailboxes", {"SALES"}}};
+
     QTest::newRow("unreached nodes by their password")
         << Files {{"ROOT.DAT", keyMap(",,0", {})},
                   {"LOST.DAT", keyMap("ROOT,,0", {{0, "4,HIDDEN"}})},

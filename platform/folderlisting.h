@@ -1,0 +1,56 @@
+#pragma once
+// One reading of a folder's names, for routines that look up many names
+// without regard to case (the script walk resolves every node it reaches).
+// No file information is asked for any entry: the kind comes with the
+// listing where the file system tells it.
+#include <QByteArray>
+#include <QList>
+#include <QMultiHash>
+#include <QString>
+
+namespace plat {
+
+class FolderListing
+{
+public:
+    enum class Kind : quint8 {
+        File,
+        Folder,
+        Other, // a pipe, a device, a socket
+        Unknown, // a link, or a file system that does not tell
+    };
+    struct Entry
+    {
+        QString name; // as it is on disk
+        Kind kind = Kind::Unknown;
+    };
+
+    explicit FolderListing(const QString &folder);
+
+    // False when the folder could not be read; look-ups then go by the
+    // exact name alone.
+    bool isListed() const { return m_listed; }
+    // In the folder's own order; "." and ".." left out.
+    const QList<Entry> &entries() const { return m_entries; }
+    // The name on disk of the file that name stands for: name itself when
+    // that is a file, else an entry that differs from it only in case and is
+    // no folder; an empty text when there is none. As findNoCase, without a
+    // new listing.
+    QString findFile(const QString &name) const;
+
+private:
+    bool isFile(const Entry &e) const;
+    bool isFolder(const Entry &e) const;
+
+    QString m_folder;
+    QList<Entry> m_entries;
+    QMultiHash<QString, qsizetype> m_byFoldedName;
+    bool m_listed = false;
+};
+
+// Reads at most limit bytes from the start of a plain file into data. False
+// for anything else (a folder, a pipe, a device: it never waits for a
+// writer) and for a file that cannot be opened; data is then empty.
+bool readPlainFile(const QString &path, qint64 limit, QByteArray &data);
+
+} // namespace plat
