@@ -323,6 +323,8 @@ frmPlayRecord::frmPlayRecord(QWidget *parent) : QDialog(parent)
 
     Frame3D1 = new QGroupBox(QStringLiteral("\t Channel "), this);
     Frame3D1->setObjectName(QStringLiteral("Frame3D1"));
+    // The caption's tab and blanks are layout, not words to read out.
+    Frame3D1->setAccessibleName(Frame3D1->title().trimmed());
     Frame3D1->setGeometry(8, 106, 217, 52);
     // Eight options share the narrow frame: with the style's usual gap
     // between circle and digit the last digit is cut off and each digit runs

@@ -29,10 +29,12 @@
 #include "console/script/nodepath.h"
 #include "platform/spinbutton.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMap>
@@ -73,6 +75,9 @@ private slots:
     void backgroundIsButtonFace();
     void pictureButtonsAreNamed_data() { everyWindow(); }
     void pictureButtonsAreNamed();
+
+    void controlsNamedForScreenReaders_data() { everyWindow(); }
+    void controlsNamedForScreenReaders();
 
     void closeBoxWritesNothing_data();
     void closeBoxWritesNothing();
@@ -144,6 +149,34 @@ void tst_Conventions::pictureButtonsAreNamed()
         // The main window shows its own tips over the toolbar.
         if (!ownTips)
             QVERIFY2(!b->toolTip().isEmpty(), qPrintable(b->objectName()));
+    }
+}
+
+// What a screen reader reads out for each control says what it is: frames
+// without the tabs and blanks of their captions, lists by their name rather
+// than their value, each spin by its own row.
+void tst_Conventions::controlsNamedForScreenReaders()
+{
+    QFETCH(Factory, factory);
+    ProgramFolder pf;
+    BoxRecorder boxes;
+    const std::unique_ptr<QWidget> w = factory();
+    const auto name = [](QWidget *c) {
+        return QAccessible::queryAccessibleInterface(c)->text(QAccessible::Name);
+    };
+    for (QGroupBox *g : w->findChildren<QGroupBox *>())
+        QVERIFY2(name(g) == name(g).trimmed(), qPrintable(g->objectName()));
+    for (QComboBox *c : w->findChildren<QComboBox *>()) {
+        if (c->isEditable())
+            continue;
+        QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(c->objectName()));
+        QCOMPARE(name(c), c->accessibleName());
+    }
+    QStringList spins;
+    for (plat::SpinButton *s : w->findChildren<plat::SpinButton *>()) {
+        QVERIFY2(!s->accessibleName().isEmpty(), qPrintable(s->objectName()));
+        QVERIFY2(!spins.contains(s->accessibleName()), qPrintable(s->accessibleName()));
+        spins << s->accessibleName();
     }
 }
 
