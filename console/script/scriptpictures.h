@@ -15,10 +15,13 @@ enum class ButtonFace {
     Back,
     PlayRecord,
     Password,
-    Route, // choose where a call goes
-    Add,
-    Edit,
+    New,
     Delete,
+    Extensions,
+    Messages,
+    Faxes,
+    Edit,
+    Route, // choose where a call goes
 };
 QPixmap ButtonPicture(ButtonFace face);
 
