@@ -8,6 +8,7 @@
 #include "console/core/frmabout.h"
 #include "console/core/frmadvancedopts.h"
 #include "console/core/frmcomaddress.h"
+#include "console/core/frmdialfaxsetup.h"
 #include "console/core/frmfaxoverride.h"
 #include "console/core/frmfourline.h"
 #include "console/core/frmmainscreen.h"
@@ -98,6 +99,7 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmPlayOptions") << make<frmPlayOptions>() << false;
     QTest::newRow("frmRecordOptions") << make<frmRecordOptions>() << false;
     QTest::newRow("frmAdvancedOpts") << make<frmAdvancedOpts>() << false;
+    QTest::newRow("frmDialFaxSetup") << make<frmDialFaxSetup>() << false;
     QTest::newRow("frmFaxOverride")
         << Factory([] { return std::unique_ptr<QWidget>(new frmFaxOverride({"PRICES"}, nullptr)); })
         << false;
@@ -222,6 +224,10 @@ void tst_Conventions::closeBoxWritesNothing_data()
         QTest::addRow("%s Escape", name) << factory << 1;
         QTest::addRow("%s Save", name) << factory << 2;
     }
+    // Saving these asks about missing recordings first; their Save has tests
+    // of its own.
+    QTest::addRow("frmDialFaxSetup close box") << make<frmDialFaxSetup>() << 0;
+    QTest::addRow("frmDialFaxSetup Escape") << make<frmDialFaxSetup>() << 1;
 }
 
 void tst_Conventions::closeBoxWritesNothing()
