@@ -27,6 +27,7 @@
 #include "console/script/frmmsgexts.h"
 #include "console/script/frmpassword.h"
 #include "console/script/frmplaymsgs.h"
+#include "console/script/frmvector.h"
 #include "console/script/frmvectorchoices.h"
 #include "console/script/nodepath.h"
 #include "platform/spinbutton.h"
@@ -111,6 +112,7 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmReplaceFaxName") << make<frmReplaceFaxName>() << false;
     QTest::newRow("frmMBXMsgs") << make<frmMBXMsgs>() << false;
     QTest::newRow("frmVectorChoices") << make<frmVectorChoices>() << false;
+    QTest::newRow("frmVector") << make<frmVector>() << false;
     QTest::newRow("frmVectorChoices hang-up") << Factory([] {
         auto w = std::make_unique<frmVectorChoices>(nullptr);
         w->setHangUpMode();
@@ -217,7 +219,7 @@ void tst_Conventions::closeBoxWritesNothing_data()
         {"frmFourLine", make<frmFourLine>()},           {"frmSingleLine", make<frmSingleLine>()},
         {"frmComAddress", make<frmComAddress>()},       {"frmPlayOptions", make<frmPlayOptions>()},
         {"frmRecordOptions", make<frmRecordOptions>()}, {"frmMsgExts", make<frmMsgExts>()},
-        {"frmAdvancedOpts", make<frmAdvancedOpts>()},
+        {"frmAdvancedOpts", make<frmAdvancedOpts>()},   {"frmVector", make<frmVector>()},
     };
     for (const auto &[name, factory] : windows) {
         QTest::addRow("%s close box", name) << factory << 0;
