@@ -1,6 +1,7 @@
 #include "dialogparts.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 
 void setDialogFrame(QDialog *dialog, const char *name, const QString &caption)
@@ -21,4 +22,31 @@ QPushButton *dialogButton(QWidget *parent, const char *name, const QString &capt
     if (picture != QStyle::SP_CustomBase)
         b->setIcon(parent->style()->standardIcon(picture));
     return b;
+}
+
+QPushButton *okButton(QDialog *dialog, const char *name, const QString &hint)
+{
+    QPushButton *b
+        = dialogButton(dialog, name, QStringLiteral("&OK"), hint, QStyle::SP_DialogOkButton);
+    b->setDefault(true);
+    return b;
+}
+
+QPushButton *cancelButton(QDialog *dialog, const char *name, const QString &hint)
+{
+    QPushButton *b = dialogButton(dialog, name, QStringLiteral("&Cancel"), hint,
+                                  QStyle::SP_DialogCancelButton);
+    b->setAutoDefault(false);
+    QObject::connect(b, &QPushButton::clicked, dialog, &QDialog::reject);
+    return b;
+}
+
+QLineEdit *dialogEdit(QWidget *parent, const char *name, const QString &hint, int minimumWidth)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setToolTip(hint);
+    e->setAccessibleName(hint);
+    e->setMinimumWidth(minimumWidth);
+    return e;
 }

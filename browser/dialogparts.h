@@ -5,6 +5,7 @@
 #include <QStyle>
 
 class QDialog;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -14,3 +15,9 @@ void setDialogFrame(QDialog *dialog, const char *name, const QString &caption);
 QPushButton *dialogButton(QWidget *parent, const char *name, const QString &caption,
                           const QString &hint,
                           QStyle::StandardPixmap picture = QStyle::SP_CustomBase);
+// "&OK", the default button, and "&Cancel", which closes with Cancel; the
+// caller decides what OK does.
+QPushButton *okButton(QDialog *dialog, const char *name, const QString &hint);
+QPushButton *cancelButton(QDialog *dialog, const char *name, const QString &hint);
+// A text box whose hint is also its name for screen readers.
+QLineEdit *dialogEdit(QWidget *parent, const char *name, const QString &hint, int minimumWidth);

@@ -150,6 +150,9 @@ private:
     void LaunchApp1Click();
     // Takes the selected items out of the list.
     void DeleteSelected();
+    // The first selected item's caption; false when none is selected or
+    // another operation holds the window.
+    bool firstSelected(QString &name) const;
 
     bool m_maximised = false;
     bool m_building = false;

@@ -169,14 +169,20 @@ void TForm1::Delete1Click()
     DeleteSelected();
 }
 
+bool TForm1::firstSelected(QString &name) const
+{
+    const QStringList names = ListView1->selectedCaptions();
+    if (m_locked || names.isEmpty())
+        return false;
+    name = names.constFirst();
+    return true;
+}
+
 void TForm1::Rename1Click()
 {
-    if (m_locked)
+    QString oldName;
+    if (!firstSelected(oldName))
         return;
-    const QStringList names = ListView1->selectedCaptions();
-    if (names.isEmpty())
-        return;
-    const QString oldName = names.constFirst();
     Form4->Label2->setText(oldName);
     Form4->Edit1->clear();
     if (plat::execModal(Form4) != QDialog::Accepted)
@@ -188,12 +194,9 @@ void TForm1::Rename1Click()
 
 void TForm1::Properties2Click()
 {
-    if (m_locked)
+    QString name;
+    if (!firstSelected(name))
         return;
-    const QStringList names = ListView1->selectedCaptions();
-    if (names.isEmpty())
-        return;
-    const QString name = names.constFirst();
     const QFileInfo fi(QDir::current().absoluteFilePath(name));
     FileAttributes a;
     readAttributes(name, a);
@@ -219,7 +222,7 @@ void TForm1::Explore1Click()
 
 void TForm1::LaunchApp1Click()
 {
-    const QStringList names = ListView1->selectedCaptions();
-    if (!names.isEmpty())
-        openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(names.constFirst())));
+    QString name;
+    if (firstSelected(name))
+        openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(name)));
 }

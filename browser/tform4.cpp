@@ -16,18 +16,10 @@ TForm4::TForm4(QWidget *parent) : QDialog(parent)
     Label2 = new QLabel(QStringLiteral("Filename"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setTextFormat(Qt::PlainText);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setToolTip(QStringLiteral("New File Name"));
-    Edit1->setAccessibleName(QStringLiteral("New File Name"));
-    Edit1->setMinimumWidth(220);
+    Edit1 = dialogEdit(this, "Edit1", QStringLiteral("New File Name"), 220);
     Label1->setBuddy(Edit1);
-    BitBtn1 = dialogButton(this, "BitBtn1", QStringLiteral("&OK"),
-                           QStringLiteral("Change File Name"), QStyle::SP_DialogOkButton);
-    BitBtn1->setDefault(true);
-    BitBtn2 = dialogButton(this, "BitBtn2", QStringLiteral("&Cancel"),
-                           QStringLiteral("Cancel Change"), QStyle::SP_DialogCancelButton);
-    BitBtn2->setAutoDefault(false);
+    BitBtn1 = okButton(this, "BitBtn1", QStringLiteral("Change File Name"));
+    BitBtn2 = cancelButton(this, "BitBtn2", QStringLiteral("Cancel Change"));
 
     auto *v = new QVBoxLayout(this);
     v->addWidget(Label2);
@@ -39,5 +31,4 @@ TForm4::TForm4(QWidget *parent) : QDialog(parent)
     buttons->addWidget(BitBtn2);
     v->addLayout(buttons);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }

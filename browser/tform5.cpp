@@ -19,18 +19,10 @@ TForm5::TForm5(QWidget *parent) : QDialog(parent)
     setDialogFrame(this, "TForm5", QStringLiteral("Copy Files"));
     Label1 = new QLabel(QStringLiteral("Location To Copy Files To"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setToolTip(QStringLiteral("Directory For Copied Files"));
-    Edit1->setAccessibleName(QStringLiteral("Directory For Copied Files"));
-    Edit1->setMinimumWidth(300);
+    Edit1 = dialogEdit(this, "Edit1", QStringLiteral("Directory For Copied Files"), 300);
     Label1->setBuddy(Edit1);
-    Okbutton = dialogButton(this, "Okbutton", QStringLiteral("&OK"),
-                            QStringLiteral("Proceed With File Changes"), QStyle::SP_DialogOkButton);
-    Okbutton->setDefault(true);
-    CancelButton = dialogButton(this, "CancelButton", QStringLiteral("&Cancel"),
-                                QStringLiteral("Cancel Operation"), QStyle::SP_DialogCancelButton);
-    CancelButton->setAutoDefault(false);
+    Okbutton = okButton(this, "Okbutton", QStringLiteral("Proceed With File Changes"));
+    CancelButton = cancelButton(this, "CancelButton", QStringLiteral("Cancel Operation"));
     BrowseButton
         = dialogButton(this, "BrowseButton", QStringLiteral("&Browse"),
                        QStringLiteral("Browse For Target Directory"), QStyle::SP_DirOpenIcon);
@@ -50,7 +42,6 @@ TForm5::TForm5(QWidget *parent) : QDialog(parent)
     setTabOrder(CancelButton, BrowseButton);
 
     connect(Okbutton, &QPushButton::clicked, this, &TForm5::OkbuttonClick);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(BrowseButton, &QPushButton::clicked, this, &TForm5::BrowseButtonClick);
 }
 

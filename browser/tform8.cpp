@@ -53,12 +53,8 @@ TForm8::TForm8(QWidget *parent) : QDialog(parent)
         checks->addWidget(c);
     checks->addStretch();
 
-    BitBtn1 = dialogButton(this, "BitBtn1", QStringLiteral("&OK"),
-                           QStringLiteral("Accept Settings"), QStyle::SP_DialogOkButton);
-    BitBtn1->setDefault(true);
-    BitBtn2 = dialogButton(this, "BitBtn2", QStringLiteral("&Cancel"),
-                           QStringLiteral("Cancel Changes"), QStyle::SP_DialogCancelButton);
-    BitBtn2->setAutoDefault(false);
+    BitBtn1 = okButton(this, "BitBtn1", QStringLiteral("Accept Settings"));
+    BitBtn2 = cancelButton(this, "BitBtn2", QStringLiteral("Cancel Changes"));
 
     auto *top = new QHBoxLayout;
     top->addLayout(grid, 1);
@@ -72,5 +68,4 @@ TForm8::TForm8(QWidget *parent) : QDialog(parent)
     v->addLayout(top);
     v->addLayout(buttons);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }

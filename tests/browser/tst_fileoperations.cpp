@@ -641,6 +641,21 @@ private slots:
         QCOMPARE(f->ListView1->selectedCaptions(), QStringList({"a.bmp", "b.bmp", "c.bmp"}));
     }
 
+    // While another operation holds the window, a shortcut that still
+    // reaches an operation does nothing.
+    void nothingStartsWhileTheWindowIsLocked()
+    {
+        auto f = openOnSource();
+        ModalDriver modal;
+        f->disablewindow();
+        for (QAction *a : {f->Copy1, f->Move1, f->Delete1, f->Rename1, f->Properties2})
+            a->trigger();
+        f->enablewindow();
+        QVERIFY(modal.opened.isEmpty());
+        QCOMPARE(m_boxes->count(), 0);
+        QCOMPARE(filesIn(m_src), QStringList({"a.bmp", "b.bmp", "c.bmp"}));
+    }
+
     void exploreAndLaunch()
     {
         auto f = openForm(m_src);

@@ -18,6 +18,7 @@
 #include "console/core/openers.h"
 #include "console/core/playrecord.h"
 #include "console/core/setupwindows.h"
+#include "console/mailboxes/frmmbxmsgs.h"
 #include "console/script/filechooser.h"
 #include "console/script/frmfunctions.h"
 #include "console/script/frmmessageextension.h"
@@ -104,6 +105,7 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmMsgExts") << make<frmMsgExts>() << false;
     QTest::newRow("frmMessageExtension") << make<frmMessageExtension>() << false;
     QTest::newRow("frmReplaceFaxName") << make<frmReplaceFaxName>() << false;
+    QTest::newRow("frmMBXMsgs") << make<frmMBXMsgs>() << false;
     QTest::newRow("frmVectorChoices") << make<frmVectorChoices>() << false;
     QTest::newRow("frmVectorChoices hang-up") << Factory([] {
         auto w = std::make_unique<frmVectorChoices>(nullptr);
