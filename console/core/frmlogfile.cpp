@@ -169,9 +169,9 @@ void frmLogFile::cmdExit_Click()
     // names from it.
     if (!CheckFileNameBox(txtLogFileName))
         return;
-    const bool written = WriteConfigValue(kLogging, on ? txtLogFileName->text() : QString(), kMlCfg)
-        && WriteConfigValue(kLogFileName, txtLogFileName->text(), kMlCfg);
-    if (!written) {
+    // Both keys in one write: logging is never left on under another name.
+    const QString base = txtLogFileName->text();
+    if (!WriteConfigValues({{kLogging, on ? base : QString()}, {kLogFileName, base}}, kMlCfg)) {
         plat::messageBox(this,
                          QStringLiteral("ML.CFG could not be written, so the call logging "
                                         "settings were not saved."),

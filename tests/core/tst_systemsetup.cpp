@@ -1,5 +1,6 @@
 #include "console/core/configfiles.h"
 #include "console/core/frmdialfaxsetup.h"
+#include "console/core/frmmainscreen.h"
 #include "console/core/globals.h"
 #include "console/core/openers.h"
 #include "console/core/playrecord.h"
@@ -14,7 +15,9 @@
 #include "tests/common/boxes.h"
 #include "tests/common/controls.h"
 #include "tests/common/programfolder.h"
+#include "tests/common/writefaults.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
@@ -447,6 +450,78 @@ private slots:
         QCOMPARE(w.result(), int(QDialog::Rejected));
         QVERIFY(gVoiceConfig == before);
         QCOMPARE(pf.read("ML.CFG"), kMlCfgFile);
+    }
+
+    // A write failing part-way, at each file Save writes: its box, the
+    // window stays open, and what was not written stays as it was.
+    void writeFaults_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("configWritten");
+        QTest::newRow("the new key map") << "WELCOME.DAT"
+                                         << "Create Key Map" << false;
+        QTest::newRow("CONFIG.VOI") << "CONFIG.VOI"
+                                    << "Save System Setup" << false;
+        QTest::newRow("ML.CFG after CONFIG.VOI") << "ML.CFG"
+                                                 << "Save System Setup" << true;
+    }
+    void writeFaults()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, title);
+        QFETCH(bool, configWritten);
+        SetupFolder pf;
+        pf.write("WELCOME.MSG", "recorded");
+        BoxRecorder boxes;
+        frmDialFaxSetup w;
+        w.show();
+        const VoiceConfig before = gVoiceConfig;
+        typeInto(box(w, "txtSysGreeting"), "WELCOME");
+        typeInto(box(w, "txtOptions1"), "7");
+        {
+            WriteFault fault(plat::WriteStep::Rename, file);
+            click(w, "cmdSave");
+        }
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, title);
+        QVERIFY(w.isVisible());
+        QCOMPARE(pf.read("ML.CFG"), kMlCfgFile);
+        QCOMPARE(pf.exists("WELCOME.DAT"), file != "WELCOME.DAT");
+        if (configWritten) {
+            QVERIFY(pf.read("CONFIG.VOI").contains(",WELCOME\r\n"));
+            QCOMPARE(gSystemGreeting, QString("WELCOME"));
+            QCOMPARE(gVoiceConfig.item(20), QString("WELCOME"));
+        } else {
+            QCOMPARE(pf.read("CONFIG.VOI"), kConfig);
+            QCOMPARE(gSystemGreeting, QString("MAINMENU"));
+            QVERIFY(gVoiceConfig == before);
+        }
+        // Saved again with room, everything is written.
+        click(w, "cmdSave");
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(ReadConfigValue("RETRIES", kMlCfg), QString("7"));
+        QVERIFY(pf.read("CONFIG.VOI").contains(",WELCOME\r\n"));
+    }
+
+    // The main window's Setup menu and toolbar reach the real windows.
+    void mainWindowOpensThem()
+    {
+        SetupFolder pf;
+        BoxRecorder boxes;
+        ModalDriver modal;
+        for (int i = 0; i < 5; ++i)
+            modal.then([](QDialog &d) { d.reject(); });
+        frmMainScreen main;
+        control<QToolButton>(main, "cmdDialSetup")->click();
+        control<QToolButton>(main, "cmdLogfile")->click();
+        for (const char *item : {"mnuSystem", "mnuAdvancedOpts", "mnuCallLogging"})
+            control<QAction>(main, item)->trigger();
+        QCOMPARE(modal.opened,
+                 (QStringList {"frmDialFaxSetup", "frmLogFile", "frmDialFaxSetup",
+                               "frmAdvancedOpts", "frmLogFile"}));
+        QCOMPARE(boxes.count(), 0);
     }
 
     void scriptServices()

@@ -5,7 +5,9 @@
 #include "console/core/configfiles.h"
 #include "console/core/frmadvancedopts.h"
 #include "console/core/frmcomaddress.h"
+#include "console/core/frmdialfaxsetup.h"
 #include "console/core/frmfourline.h"
+#include "console/core/frmlogfile.h"
 #include "console/core/frmplayoptions.h"
 #include "console/core/frmrecordoptions.h"
 #include "console/core/globals.h"
@@ -122,6 +124,10 @@ private slots:
                                                   << "Save Advanced Options";
         QTest::newRow("Hardware Settings, COM.DAT") << "hardware"
                                                     << "Save Hardware Settings";
+        QTest::newRow("System Setup, CONFIG.VOI") << "setup"
+                                                  << "Save System Setup";
+        QTest::newRow("Log File, ML.CFG") << "logfile"
+                                          << "Save Call Logging";
     }
     void windowsKeepTheirFiles()
     {
@@ -130,6 +136,10 @@ private slots:
         FullProgramFolder pf;
         if (!pf.full.available())
             QSKIP("no right to mount a small file system here");
+        // The greeting recorded and its key map made, so that System Setup
+        // asks nothing before it writes.
+        pf.write("MAINMENU.MSG", "greeting");
+        pf.write("MAINMENU.DAT", "key map");
         pf.fillUp();
         BoxRecorder boxes;
         std::unique_ptr<QDialog> w;
@@ -141,6 +151,10 @@ private slots:
             w.reset(new frmComAddress);
         else if (window == "advanced")
             w.reset(new frmAdvancedOpts);
+        else if (window == "setup")
+            w.reset(new frmDialFaxSetup);
+        else if (window == "logfile")
+            w.reset(new frmLogFile);
         else
             w.reset(new frmFourLine);
         w->show();
@@ -150,7 +164,11 @@ private slots:
             child<QLineEdit>(*w, "txtAddress2")->setText("2E0");
         else if (window == "hardware")
             child<QComboBox>(*w, "cmbLine1Com1")->setCurrentText("2");
-        click(*w, "cmdSave");
+        else if (window == "setup")
+            child<plat::SpinButton>(*w, "spnRingsTillAns")->pressUp();
+        else if (window == "logfile")
+            child<QLineEdit>(*w, "txtLogFileName")->setText("CALLS");
+        click(*w, window == "logfile" ? "cmdExit" : "cmdSave");
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().title, title);
         QVERIFY(w->isVisible());
