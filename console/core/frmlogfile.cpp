@@ -169,9 +169,11 @@ void frmLogFile::cmdExit_Click()
     // names from it.
     if (!CheckFileNameBox(txtLogFileName))
         return;
-    // Both keys in one write: logging is never left on under another name.
-    const QString base = txtLogFileName->text();
-    if (!WriteConfigValues({{kLogging, on ? base : QString()}, {kLogFileName, base}}, kMlCfg)) {
+    // Both keys in one write: a failure changes neither.
+    const bool written = WriteConfigValues({{kLogging, on ? txtLogFileName->text() : QString()},
+                                            {kLogFileName, txtLogFileName->text()}},
+                                           kMlCfg);
+    if (!written) {
         plat::messageBox(this,
                          QStringLiteral("ML.CFG could not be written, so the call logging "
                                         "settings were not saved."),

@@ -126,8 +126,8 @@ private slots:
                                                     << "Save Hardware Settings";
         QTest::newRow("System Setup, CONFIG.VOI") << "setup"
                                                   << "Save System Setup";
-        QTest::newRow("Log File, ML.CFG") << "logfile"
-                                          << "Save Call Logging";
+        QTest::newRow("Call Logging, ML.CFG") << "logging"
+                                              << "Save Call Logging";
     }
     void windowsKeepTheirFiles()
     {
@@ -153,7 +153,7 @@ private slots:
             w.reset(new frmAdvancedOpts);
         else if (window == "setup")
             w.reset(new frmDialFaxSetup);
-        else if (window == "logfile")
+        else if (window == "logging")
             w.reset(new frmLogFile);
         else
             w.reset(new frmFourLine);
@@ -166,9 +166,9 @@ private slots:
             child<QComboBox>(*w, "cmbLine1Com1")->setCurrentText("2");
         else if (window == "setup")
             child<plat::SpinButton>(*w, "spnRingsTillAns")->pressUp();
-        else if (window == "logfile")
-            child<QLineEdit>(*w, "txtLogFileName")->setText("CALLS");
-        click(*w, window == "logfile" ? "cmdExit" : "cmdSave");
+        else if (window == "logging")
+            QTest::keyClicks(child<QLineEdit>(*w, "txtLogFileName"), "CALLS");
+        click(*w, window == "logging" ? "cmdExit" : "cmdSave");
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().title, title);
         QVERIFY(w->isVisible());
