@@ -17,7 +17,22 @@ namespace {
 const QString kItem = QStringLiteral("LOCAL");
 // Between the reset's 87 and the end of the line's play or record.
 constexpr int kResetMs = 100;
+constexpr int kVoiceHeaderBytes = 549;
+constexpr int kVoiceBytesPerSecond = 2000;
 } // namespace
+
+QByteArray EngineVoiceFile(qint64 recordedMs)
+{
+    const qint64 size
+        = qMax<qint64>(kVoiceHeaderBytes + 1, recordedMs * kVoiceBytesPerSecond / 1000);
+    QByteArray data(size, char(0x80));
+    data.replace(0, kVoiceHeaderBytes, QByteArray(kVoiceHeaderBytes, '\0'));
+    const QByteArray tag("KAL Engine recording");
+    data.replace(0, tag.size(), tag);
+    data[77] = char(254);
+    data[78] = char(254);
+    return data;
+}
 
 EngineStandIn::EngineStandIn(const Scenario &scenario, const QString &logPath, QObject *parent)
     : QObject(parent), m_scenario(scenario), m_logPath(logPath)
@@ -150,6 +165,7 @@ void EngineStandIn::handle(const QString &command)
         }
         replyAfter(0, QStringLiteral("5E"));
         l.recordPath = path;
+        l.recording.start();
         l.timer->start(m_scenario.recordTimeMs);
     } else if (code == QLatin1String("99")) {
         replyAfter(0, QStringLiteral("87"));
@@ -165,6 +181,8 @@ EngineStandIn::Line &EngineStandIn::line(QChar digit)
     if (!l.timer) {
         l.timer = new QTimer(this);
         l.timer->setSingleShot(true);
+        // A coarse timer may end a record 5 % early, short of its time.
+        l.timer->setTimerType(Qt::PreciseTimer);
         connect(l.timer, &QTimer::timeout, this, [this, digit] { finishRecord(digit); });
     }
     return l;
@@ -180,7 +198,7 @@ void EngineStandIn::finishRecord(QChar digit)
     }
     const QString path = l.recordPath;
     l.recordPath.clear();
-    if (plat::writeFileAtomically(path, QByteArrayLiteral("KAL Engine recording\r\n"))) {
+    if (plat::writeFileAtomically(path, EngineVoiceFile(l.recording.elapsed()))) {
         log(QStringLiteral("WROTE ") + path);
         reply(QString(digit) + QStringLiteral("5F"));
     } else {
