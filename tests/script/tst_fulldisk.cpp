@@ -13,6 +13,7 @@
 #include "console/core/globals.h"
 #include "console/core/mailboxstore.h"
 #include "console/core/openers.h"
+#include "console/core/setupwindows.h"
 #include "console/script/scriptwindows.h"
 #include "platform/spinbutton.h"
 
@@ -78,6 +79,9 @@ struct FullProgramFolder
         write("MPROFILE.DAT", kProfile);
         write("GREETING.MSG", QByteArray(3000, 'g'));
         write("PAGEMSG.MSG", "page");
+        write("MAINMENU.MSG", "greeting");
+        if (read("MAINMENU.DAT") == "<missing>")
+            write("MAINMENU.DAT", "key map");
         write("LANGS.DAT",
               ",,\r\n4,ENG\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,"
               "\r\n1,\r\n1,\r\n");
@@ -108,7 +112,11 @@ class TestFullDisk : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { RegisterScriptWindows(); }
+    void initTestCase()
+    {
+        RegisterCoreSetupWindows();
+        RegisterScriptWindows();
+    }
 
     void windowsKeepTheirFiles_data()
     {
@@ -128,6 +136,8 @@ private slots:
                                                   << "Save System Setup";
         QTest::newRow("Call Logging, ML.CFG") << "logging"
                                               << "Save Call Logging";
+        QTest::newRow("System Setup, CONFIG.VOI and ML.CFG") << "setup"
+                                                             << "Save System Setup";
     }
     void windowsKeepTheirFiles()
     {
@@ -155,6 +165,8 @@ private slots:
             w.reset(new frmDialFaxSetup);
         else if (window == "logging")
             w.reset(new frmLogFile);
+        else if (window == "setup")
+            w.reset(new frmDialFaxSetup);
         else
             w.reset(new frmFourLine);
         w->show();
@@ -168,6 +180,8 @@ private slots:
             child<plat::SpinButton>(*w, "spnRingsTillAns")->pressUp();
         else if (window == "logging")
             QTest::keyClicks(child<QLineEdit>(*w, "txtLogFileName"), "CALLS");
+        else if (window == "setup")
+            child<plat::SpinButton>(*w, "spnRingsTillAns")->pressUp();
         click(*w, window == "logging" ? "cmdExit" : "cmdSave");
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().title, title);
