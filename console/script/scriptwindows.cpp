@@ -7,6 +7,7 @@
 #include "frmmessageextension.h"
 #include "frmmsgexts.h"
 #include "frmplaymsgs.h"
+#include "frmsystemmsgs.h"
 #include "frmvectorchoices.h"
 #include "nodefile.h"
 #include "platform/messagebox.h"
@@ -25,6 +26,10 @@ void RegisterScriptWindows()
     RegisterWindowOpener(QStringLiteral("frmPlayMsgs"),
                          [](QWidget *parent) { EditCurrentScript(parent); });
     RegisterVectorChoices();
+    RegisterWindowOpener(QStringLiteral("frmSystemMsgs"), [](QWidget *parent) {
+        frmSystemMsgs dlg(parent);
+        plat::execModal(&dlg);
+    });
     SetStartupScriptIndexer(&BuildScriptIndexAtStartup);
     ScriptServices services;
     services.faxOnDemandGroups = [] { return gScriptFaxOnDemandGroups.names(); };
