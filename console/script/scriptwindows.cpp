@@ -8,6 +8,7 @@
 #include "frmmsgexts.h"
 #include "frmplaymsgs.h"
 #include "frmsystemmsgs.h"
+#include "frmvector.h"
 #include "frmvectorchoices.h"
 #include "nodefile.h"
 #include "platform/messagebox.h"
@@ -29,6 +30,10 @@ void RegisterScriptWindows()
     RegisterWindowOpener(QStringLiteral("frmSystemMsgs"), [](QWidget *parent) {
         frmSystemMsgs dlg(parent);
         plat::execModal(&dlg);
+    });
+    RegisterWindowOpener(QStringLiteral("frmVector"), [](QWidget *parent) {
+        frmVector w(parent);
+        plat::execModal(&w);
     });
     SetStartupScriptIndexer(&BuildScriptIndexAtStartup);
     ScriptServices services;
