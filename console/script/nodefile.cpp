@@ -101,7 +101,7 @@ QString NodeFilePath(const QString &name)
     if (QFileInfo(exact).isFile())
         return exact;
     // One unsorted listing: this runs on every key click of the editor.
-    const QString onDisk = plat::FolderListing(gProgramDir).findFile(file);
+    const QString onDisk = plat::FolderListing(gProgramDir, QStringLiteral(".DAT")).findFile(file);
     return onDisk.isEmpty() ? exact : programPath(onDisk);
 }
 
@@ -148,12 +148,15 @@ NodeEditorState EditorStateFromFile(const NodeFile &file)
     return s;
 }
 
-NodeEditorState LoadNodeState(const QString &node, NodeFile::ReadResult *result)
+NodeEditorState LoadNodeState(const QString &node, NodeFile::ReadResult *result, QString *path)
 {
     NodeFile f;
-    const NodeFile::ReadResult r = f.read(NodeFilePath(node));
+    const QString file = NodeFilePath(node);
+    const NodeFile::ReadResult r = f.read(file);
     if (result)
         *result = r;
+    if (path)
+        *path = file;
     NodeEditorState s = EditorStateFromFile(f);
     s.node = node;
     return s;
