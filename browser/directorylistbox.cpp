@@ -3,6 +3,7 @@
 #include "platform/files.h"
 
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -18,6 +19,10 @@ DirectoryListBox::DirectoryListBox(QWidget *parent) : QTreeView(parent)
         hideColumn(c);
     header()->hide();
     setUniformRowHeights(true);
+    // Drops are judged here, never by the model (which would move files).
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DropOnly);
     connect(this, &QTreeView::clicked, this, &DirectoryListBox::open);
     connect(this, &QTreeView::activated, this, &DirectoryListBox::open);
     // The model reads folders in the background and sorts them later, so
@@ -88,4 +93,40 @@ void DirectoryListBox::refresh()
         if (index.isValid())
             setCurrentIndex(index);
     }
+}
+
+QString DirectoryListBox::folderAt(const QPoint &pos) const
+{
+    const QModelIndex index = indexAt(pos);
+    return index.isValid() ? m_model->filePath(index) : QString();
+}
+
+void DirectoryListBox::dragEnterEvent(QDragEnterEvent *e)
+{
+    dragMoveEvent(e);
+}
+
+void DirectoryListBox::dragMoveEvent(QDragMoveEvent *e)
+{
+    if (acceptDrag && acceptDrag(e->mimeData())) {
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+void DirectoryListBox::dropEvent(QDropEvent *e)
+{
+    const QString folder = folderAt(e->position().toPoint());
+    if (!acceptDrag || !acceptDrag(e->mimeData()) || folder.isEmpty()) {
+        e->ignore();
+        return;
+    }
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+    // Acted on once the drag has ended: the copy asks questions and pumps
+    // messages, which it should not do inside the drag's own loop.
+    QMetaObject::invokeMethod(
+        this, [this, folder] { emit dropped(folder); }, Qt::QueuedConnection);
 }

@@ -1,6 +1,7 @@
 #include "fileops.h"
 
 #include "platform/filecopy.h"
+#include "platform/files.h"
 #include "platform/messagebox.h"
 
 #include <QDir>
@@ -68,6 +69,22 @@ CopyOutcome CopyOneFile(QWidget *parent, const QString &name, const QString &sou
         return CopyOutcome::Failed;
     }
     return CopyOutcome::Copied;
+}
+
+bool MakeTargetFolder(QWidget *parent, const QString &typed, const QString &folder)
+{
+    if (plat::canEnterFolder(folder))
+        return true;
+    if (confirmBox(parent,
+                   QStringLiteral("Path does not exist ") + typed + QStringLiteral(" Create ?"),
+                   plat::MsgButtons::OkCancel)
+        != plat::MsgOk)
+        return false;
+    if (!QDir().mkpath(folder) || !plat::canEnterFolder(folder)) {
+        errorBox(parent, QStringLiteral("Error cannot create path ") + typed);
+        return false;
+    }
+    return true;
 }
 
 bool ConfirmOverwrite(QWidget *parent, const QString &path)

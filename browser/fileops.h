@@ -24,6 +24,13 @@ enum class CopyOutcome {
 CopyOutcome CopyOneFile(QWidget *parent, const QString &name, const QString &source,
                         const QString &target, bool move, const std::function<void()> &pump = {});
 
+// Makes sure the target folder of a copy exists: when folder (the full path
+// of what the user typed as typed) cannot be entered, "Path does not exist
+// <typed> Create ?" with OK and Cancel, and on OK the folder with every
+// missing folder above it ("Error cannot create path <typed>" when that
+// fails). False when there is no folder to copy into.
+bool MakeTargetFolder(QWidget *parent, const QString &typed, const QString &folder);
+
 // The question a writer asks before it replaces a file: false when nothing
 // has the name path (relative to the current folder, or absolute), else
 // "File Already Exists <path> ,Overwrite ?" with Yes and No; true (do not

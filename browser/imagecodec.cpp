@@ -1,5 +1,7 @@
 #include "imagecodec.h"
 
+#include "rowdecoder.h"
+
 #include "platform/files.h"
 
 #include <Magick++.h>
@@ -185,8 +187,30 @@ int jpegReduction(qint64 cols, qint64 rows, QSize hint)
     return r;
 }
 
+// libjpeg's corrupt-data messages (stray bytes before a marker) are warnings
+// that leave the picture usable; the library would turn a handful of them
+// into an error. Still bounded, as each costs work.
+void allowJpegWarnings(Magick::Image &img, ImageFormat fmt)
+{
+    if (fmt == ImageFormat::Jpeg)
+        img.defineValue("jpeg", "max-warnings", "1000");
+}
+
+// True when path names the file open as fd (same device and inode, and
+// unchanged in size and time since).
+bool sameFile(int fd, const QString &path)
+{
+    struct stat a
+    {
+    }, b {};
+    return ::fstat(fd, &a) == 0 && ::stat(QFile::encodeName(path).constData(), &b) == 0
+        && S_ISREG(b.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino
+        && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec
+        && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
 DecodedImage readWithMagick(char *data, qint64 size, ImageFormat fmt, Reservation &reserve,
-                            const ImageCodec::Options &o)
+                            const ImageCodec::Options &o, const QString &path, int fd)
 {
     const std::string coder = magickCoderName(fmt).toStdString();
     Magick::Blob blob;
@@ -199,6 +223,7 @@ DecodedImage readWithMagick(char *data, qint64 size, ImageFormat fmt, Reservatio
         try {
             Magick::Image probe;
             probe.magick(coder);
+            allowJpegWarnings(probe, fmt);
             probe.subImage(0);
             probe.subRange(1);
             probe.ping(blob);
@@ -228,11 +253,26 @@ DecodedImage readWithMagick(char *data, qint64 size, ImageFormat fmt, Reservatio
         img.subRange(1);
         if (hinted)
             img.size(Magick::Geometry(o.decodeHint.width(), o.decodeHint.height()));
+        allowJpegWarnings(img, fmt);
         img.read(blob);
     } catch (const Magick::Warning &) {
         // A truncated or slightly damaged file still gives its picture.
     } catch (const std::exception &e) {
-        return failure(fmt, QString::fromLocal8Bit(e.what()));
+        // Some strip layouts fail in the TIFF reader from memory only; read
+        // those from the file itself, still as TIFF alone, when the name
+        // still leads to the file judged above.
+        if (fmt != ImageFormat::Tiff || !sameFile(fd, path))
+            return failure(fmt, QString::fromLocal8Bit(e.what()));
+        img = Magick::Image();
+        try {
+            img.magick(coder);
+            img.subImage(0);
+            img.subRange(1);
+            img.read(coder + ':' + QFile::encodeName(path).toStdString());
+        } catch (const Magick::Warning &) {
+        } catch (const std::exception &e2) {
+            return failure(fmt, QString::fromLocal8Bit(e2.what()));
+        }
     }
     blob = Magick::Blob();
     try {
@@ -294,7 +334,8 @@ ImageFormat sniffImageFormat(const QByteArray &head)
         return ImageFormat::Jpeg;
     if (starts("\x89PNG\r\n\x1A\n", 8))
         return ImageFormat::Png;
-    if (starts("II*\0", 4) || starts("MM\0*", 4))
+    // Classic TIFF, and BigTIFF (version 43).
+    if (starts("II*\0", 4) || starts("MM\0*", 4) || starts("II+\0", 4) || starts("MM\0+", 4))
         return ImageFormat::Tiff;
     // A placeable metafile, or a plain one (memory or disk type, header of
     // nine words, Windows 3 or earlier version).
@@ -395,6 +436,39 @@ DecodedImage ImageCodec::read(const QString &path, const Options &o)
         return failure(ImageFormat::Unknown, QStringLiteral("file too large"));
 
     Reservation reserve;
+    // The types that are often large are read a few rows at a time from the
+    // file opened above, straight into the size wanted (TIFF always, as the
+    // general component fails on some strip layouts read from memory); a
+    // file of a kind they do not take goes on to the general component.
+    {
+        char head[256];
+        const qint64 n = std::min<qint64>(size, qint64(sizeof head));
+        if (::pread(fd, head, size_t(n), 0) != ssize_t(n))
+            return failure(ImageFormat::Unknown, QStringLiteral("short read"));
+        const ImageFormat early = sniffImageFormat(QByteArray::fromRawData(head, int(n)));
+        const bool thumb = o.scaleTo.isValid() && !o.scaleTo.isEmpty();
+        const bool allowed = o.only == ImageFormat::Unknown || o.only == early;
+        if (allowed
+            && (early == ImageFormat::Tiff
+                || (thumb && (early == ImageFormat::Png || early == ImageFormat::Bmp)))) {
+            RowDecodeResult rd = decodeByRows(fd, size, early, o.scaleTo,
+                                              [&](qint64 bytes) { reserve.resize(bytes); });
+            if (rd.status == RowDecodeResult::TooLarge)
+                return failure(early, QStringLiteral("picture too large"));
+            if (rd.status == RowDecodeResult::Done) {
+                DecodedImage d;
+                d.format = early;
+                d.image = rd.image;
+                if (thumb && d.image.size() != o.scaleTo)
+                    d.image = d.image.scaled(o.scaleTo, Qt::IgnoreAspectRatio,
+                                             Qt::SmoothTransformation);
+                if (!thumb)
+                    d.image = d.image.convertToFormat(QImage::Format_ARGB32);
+                if (!d.image.isNull())
+                    return d;
+            }
+        }
+    }
     reserve.resize(size);
     // The bytes are read once; the type is judged and the picture decoded
     // from the same bytes, so the file cannot change in between.
@@ -402,7 +476,6 @@ DecodedImage ImageCodec::read(const QString &path, const Options &o)
     if (!data)
         return failure(ImageFormat::Unknown, QStringLiteral("out of memory"));
     const qint64 got = file.read(data, size);
-    file.close();
     if (got != size) {
         delete[] data;
         return failure(ImageFormat::Unknown, QStringLiteral("short read"));
@@ -418,7 +491,7 @@ DecodedImage ImageCodec::read(const QString &path, const Options &o)
         delete[] data;
         return readIcon(bytes, o);
     }
-    return readWithMagick(data, size, fmt, reserve, o);
+    return readWithMagick(data, size, fmt, reserve, o, path, fd);
 }
 
 QString ImageCodec::readFailedText(const QString &typeName)

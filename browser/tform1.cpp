@@ -10,6 +10,7 @@
 #include "tform2.h"
 #include "thumblistview.h"
 #include "thumbnailjob.h"
+#include "tokbottomdlg1.h"
 #include "tsyshotkey.h"
 
 #include "platform/files.h"
@@ -78,6 +79,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     SysHotKey1 = new TSysHotKey(this);
     Form2 = new TForm2(this);
     AboutBox = new TAboutBox(this);
+    buildFileOperations();
 
     // FormCreate.
     StartDir = QDir::currentPath();
@@ -405,25 +407,11 @@ void TForm1::connectHandlers()
         else if (auto *b = qobject_cast<QToolButton *>(sender))
             connect(b, &QToolButton::clicked, this, handler);
     };
-    // What later versions add: file operations, viewing, conversion,
+    // What later versions add: viewing, conversion,
     // printing, scanning and capture.
     auto soon = [this, on](QObject *sender, const QString &caption) {
         on(sender, [this, caption] { later(caption); });
     };
-    soon(MoveButton, QStringLiteral("Move"));
-    soon(Move1, QStringLiteral("Move"));
-    soon(Move2, QStringLiteral("Move"));
-    soon(CopyButton, QStringLiteral("Copy"));
-    soon(Copy1, QStringLiteral("Copy"));
-    soon(Copy2, QStringLiteral("Copy"));
-    soon(DeleteButton, QStringLiteral("Delete"));
-    soon(Delete1, QStringLiteral("Delete"));
-    soon(Delete2, QStringLiteral("Delete"));
-    soon(RenameButton, QStringLiteral("Rename"));
-    soon(Rename1, QStringLiteral("Rename"));
-    soon(Rename2, QStringLiteral("Rename"));
-    soon(Properties2, QStringLiteral("Properties"));
-    soon(Properties1, QStringLiteral("Properties"));
     soon(PrintButton, QStringLiteral("Print Thumb Nails"));
     soon(PrintThumb1, QStringLiteral("Print Thumb Nails"));
     soon(PrintSetUpButton, QStringLiteral("Print Set Up"));
@@ -439,16 +427,8 @@ void TForm1::connectHandlers()
     soon(Acquire1, QStringLiteral("Acquire"));
     soon(SelectTwain1, QStringLiteral("Select Twain"));
     soon(ScreenCapture1, QStringLiteral("Screen Capture"));
-    soon(LaunchApp1, QStringLiteral("Launch App"));
-    soon(Explore1, QStringLiteral("Explore"));
     connect(ListView1, &ThumbListView::itemDoubleClicked, this,
             [this] { later(QStringLiteral("View")); });
-    // An edited caption would be a rename; until renaming exists the old
-    // caption is put back so the list never names a file that is not there.
-    ListView1->renameHandler = [this](const QString &, const QString &) {
-        later(QStringLiteral("Rename"));
-        return false;
-    };
     connect(ListView1, &ThumbListView::contextMenuAt, this,
             [this](const QPoint &p) { PopupMenu1->popup(p); });
 
@@ -729,7 +709,7 @@ void TForm1::HeaderControl1SectionResize(int section, int, int newSize)
 void TForm1::HeaderControl1SectionClick(int section)
 {
     if (section == 0)
-        later(QStringLiteral("Drive Information"));
+        plat::execModal(OKBottomDlg1);
 }
 
 void TForm1::ThumbSize1Click()
@@ -742,6 +722,7 @@ void TForm1::ThumbSize1Click()
 
 void TForm1::SelectAll1Click()
 {
+    ListView1->currentWidget()->setFocus();
     ListView1->selectAll();
 }
 

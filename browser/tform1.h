@@ -20,6 +20,10 @@ class QStatusBar;
 class QToolButton;
 class TAboutBox;
 class TForm2;
+class TForm4;
+class TForm5;
+class TForm8;
+class TOKBottomDlg1;
 class TSysHotKey;
 class ThumbListView;
 
@@ -55,6 +59,10 @@ public:
     TSysHotKey *SysHotKey1;
     TForm2 *Form2;
     TAboutBox *AboutBox;
+    TForm4 *Form4; // Rename File
+    TForm5 *Form5; // Copy Files
+    TForm8 *Form8; // Properties
+    TOKBottomDlg1 *OKBottomDlg1; // Drive Information
 
     // Menus and items.
     QMenu *File1, *ImageType1, *Image2, *View1, *Help1;
@@ -126,6 +134,22 @@ private:
     void StopButtonClick();
     void openHelp();
     void later(const QString &caption);
+
+    // File operations (tform1fileops.cpp).
+    void buildFileOperations();
+    void Copy1Click(bool move);
+    void copySelected(const QString &source, const QString &target, bool move);
+    void DirectoryListBox1DragDrop(const QString &folder);
+    void Delete1Click();
+    void Rename1Click();
+    void Properties2Click();
+    void Explore1Click();
+    void LaunchApp1Click();
+    // Takes the selected items out of the list.
+    void DeleteSelected();
+    // The first selected item's caption; false when none is selected or
+    // another operation holds the window.
+    bool firstSelected(QString &name) const;
 
     bool m_maximised = false;
     bool m_building = false;

@@ -1,8 +1,10 @@
 #include "thumblistview.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMimeData>
 #include <QTreeWidget>
 
 namespace {
@@ -30,11 +32,51 @@ public:
     }
 };
 
+// A drag of thumbnails names this program's process only: the drop copies
+// the list's selection, so no other program may take it for a list of
+// files, and no other copy of the browser for its own.
+const QString kDragFormat = QStringLiteral("application/x-pixoria-thumbnails");
+
+class IconList : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+    QStringList mimeTypes() const override { return {kDragFormat}; }
+    QMimeData *mimeData(const QList<QListWidgetItem *> &) const override
+    {
+        return ThumbListView::dragData();
+    }
+};
+
+class ReportList : public QTreeWidget
+{
+public:
+    using QTreeWidget::QTreeWidget;
+    QStringList mimeTypes() const override { return {kDragFormat}; }
+    QMimeData *mimeData(const QList<QTreeWidgetItem *> &) const override
+    {
+        return ThumbListView::dragData();
+    }
+};
+
 } // namespace
+
+QMimeData *ThumbListView::dragData()
+{
+    auto *d = new QMimeData;
+    d->setData(kDragFormat, QByteArray::number(QCoreApplication::applicationPid()));
+    return d;
+}
+
+bool ThumbListView::isOwnDrag(const QMimeData *data)
+{
+    return data
+        && data->data(kDragFormat) == QByteArray::number(QCoreApplication::applicationPid());
+}
 
 ThumbListView::ThumbListView(QWidget *parent) : QStackedWidget(parent)
 {
-    m_icons = new QListWidget(this);
+    m_icons = new IconList(this);
     m_icons->setObjectName(QStringLiteral("IconView"));
     m_icons->setViewMode(QListView::IconMode);
     m_icons->setResizeMode(QListView::Adjust);
@@ -44,12 +86,13 @@ ThumbListView::ThumbListView(QWidget *parent) : QStackedWidget(parent)
     m_icons->setUniformItemSizes(true);
     m_icons->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_icons->setDragEnabled(true);
+    m_icons->setDefaultDropAction(Qt::CopyAction);
     m_icons->setEditTriggers(QAbstractItemView::EditKeyPressed
                              | QAbstractItemView::SelectedClicked);
     m_icons->setSortingEnabled(true);
     m_icons->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    m_report = new QTreeWidget(this);
+    m_report = new ReportList(this);
     m_report->setObjectName(QStringLiteral("ReportView"));
     m_report->setColumnCount(3);
     m_report->setHeaderLabels(
@@ -60,6 +103,7 @@ ThumbListView::ThumbListView(QWidget *parent) : QStackedWidget(parent)
     m_report->setRootIsDecorated(false);
     m_report->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_report->setDragEnabled(true);
+    m_report->setDefaultDropAction(Qt::CopyAction);
     m_report->setEditTriggers(QAbstractItemView::EditKeyPressed
                               | QAbstractItemView::SelectedClicked);
     m_report->setSortingEnabled(true);
@@ -250,4 +294,51 @@ QStringList ThumbListView::selectedCaptions() const
             out << caption(i);
     }
     return out;
+}
+
+bool ThumbListView::isSelected(int row) const
+{
+    if (m_style == IconView) {
+        const QListWidgetItem *it = m_icons->item(row);
+        return it && it->isSelected();
+    }
+    const QTreeWidgetItem *it = m_report->topLevelItem(row);
+    return it && it->isSelected();
+}
+
+void ThumbListView::setSelected(int row, bool on)
+{
+    if (m_style == IconView) {
+        if (QListWidgetItem *it = m_icons->item(row))
+            it->setSelected(on);
+    } else if (QTreeWidgetItem *it = m_report->topLevelItem(row)) {
+        it->setSelected(on);
+    }
+}
+
+void ThumbListView::removeRow(int row)
+{
+    if (m_style == IconView)
+        delete m_icons->takeItem(row);
+    else
+        delete m_report->takeTopLevelItem(row);
+}
+
+bool ThumbListView::renameItem(const QString &oldCaption, const QString &newCaption)
+{
+    const int row = int(captions().indexOf(oldCaption));
+    if (row < 0)
+        return false;
+    m_filling = true;
+    if (m_style == IconView) {
+        QListWidgetItem *it = m_icons->item(row);
+        it->setText(newCaption);
+        it->setData(kCaptionRole, newCaption);
+    } else {
+        QTreeWidgetItem *it = m_report->topLevelItem(row);
+        it->setText(0, newCaption);
+        it->setData(0, kCaptionRole, newCaption);
+    }
+    m_filling = false;
+    return true;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QListWidget;
+class QMimeData;
 class QTreeWidget;
 class QListWidgetItem;
 class QTreeWidgetItem;
@@ -40,6 +41,18 @@ public:
 
     void selectAll();
     QStringList selectedCaptions() const;
+    bool isSelected(int row) const;
+    void setSelected(int row, bool on);
+    // Takes the row out of the list.
+    void removeRow(int row);
+    // Gives the item of that caption a new one (its picture stays); false
+    // when no item has the caption.
+    bool renameItem(const QString &oldCaption, const QString &newCaption);
+
+    // What a drag of items from this list carries, and whether a drag's
+    // data came from a list of this program.
+    static QMimeData *dragData();
+    static bool isOwnDrag(const QMimeData *data);
 
     QListWidget *iconWidget() const { return m_icons; }
     QTreeWidget *reportWidget() const { return m_report; }

@@ -1,6 +1,7 @@
 #include "spinbutton.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,7 +28,8 @@ SpinButton::SpinButton(QWidget *parent) : QWidget(parent)
     m_up = makeArrow(this, Qt::UpArrow, QStringLiteral("up"), tr("Up"));
     m_down = makeArrow(this, Qt::DownArrow, QStringLiteral("down"), tr("Down"));
     auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
+    // Room around the arrows for the focus frame.
+    v->setContentsMargins(2, 2, 2, 2);
     v->setSpacing(0);
     v->addWidget(m_up);
     v->addWidget(m_down);
@@ -54,6 +56,27 @@ void SpinButton::keyPressEvent(QKeyEvent *event)
         emit spinDown();
     else
         QWidget::keyPressEvent(event);
+}
+
+void SpinButton::paintEvent(QPaintEvent *)
+{
+    if (!hasFocus())
+        return;
+    QPainter p(this);
+    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    p.drawRect(rect().adjusted(1, 1, -1, -1));
+}
+
+void SpinButton::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void SpinButton::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 } // namespace plat

@@ -28,7 +28,11 @@ signals:
     void spinDown();
 
 protected:
+    // A Tab stop: the Up and Down keys spin, and a frame shows the focus.
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QToolButton *m_up;

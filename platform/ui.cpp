@@ -1,11 +1,62 @@
 #include "ui.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
+
+namespace {
+
+// Screen readers on this desktop take a list box's name from its value
+// unless told otherwise: a list that code has named ("COM", "IRQ") reads out
+// that name, and its value as the value.
+class NamedComboBox : public QAccessibleWidget
+{
+public:
+    explicit NamedComboBox(QComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) { }
+    QComboBox *box() const { return static_cast<QComboBox *>(object()); }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return box()->accessibleName();
+        if (t == QAccessible::Value)
+            return box()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return box()->view() ? 1 : 0; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 && box()->view() ? QAccessible::queryAccessibleInterface(box()->view())
+                                           : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child->object() == box()->view() ? 0 : -1;
+    }
+};
+
+QAccessibleInterface *namedComboBoxes(const QString &className, QObject *object)
+{
+    auto *box = qobject_cast<QComboBox *>(object);
+    if (className == QLatin1String("QComboBox") && box && !box->isEditable()
+        && !box->accessibleName().isEmpty())
+        return new NamedComboBox(box);
+    return nullptr;
+}
+
+void installAccessibleNames()
+{
+    QAccessible::installFactory(namedComboBoxes);
+}
+Q_CONSTRUCTOR_FUNCTION(installAccessibleNames)
+
+} // namespace
 
 namespace plat {
 

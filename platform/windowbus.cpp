@@ -41,16 +41,30 @@ bool activateWindow(const QString &title)
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
-WindowPresence::WindowPresence(QWidget *window, const QString &title, QObject *parent)
-    : QObject(parent), m_window(window), m_busName(windowBusName(title))
+namespace {
+std::function<void()> sStepHook;
+}
+
+void setWindowPresenceStepHook(std::function<void()> hook)
+{
+    sStepHook = std::move(hook);
+}
+
+WindowPresence::WindowPresence(QWidget *window, const QString &title, QObject *parent,
+                               Activation activation)
+    : QObject(parent), m_window(window), m_busName(windowBusName(title)), m_activation(activation)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    if (!bus.registerService(m_busName))
+    // The name tells other programs that the window exists: whoever sees it
+    // may call Activate() at once, so the object is served first.
+    if (!bus.registerObject(QStringLiteral("/"), this, QDBusConnection::ExportAllSlots))
         return;
-    if (!bus.registerObject(QStringLiteral("/"), this, QDBusConnection::ExportAllSlots)) {
-        bus.unregisterService(m_busName);
+    if (sStepHook)
+        sStepHook();
+    if (!bus.registerService(m_busName)) {
+        bus.unregisterObject(QStringLiteral("/"));
         return;
     }
     m_registered = true;
@@ -60,8 +74,8 @@ WindowPresence::~WindowPresence()
 {
     if (m_registered) {
         QDBusConnection bus = QDBusConnection::sessionBus();
-        bus.unregisterObject(QStringLiteral("/"));
         bus.unregisterService(m_busName);
+        bus.unregisterObject(QStringLiteral("/"));
     }
 }
 
@@ -72,7 +86,8 @@ void WindowPresence::Activate()
             m_window->showNormal();
         m_window->show();
         m_window->raise();
-        m_window->activateWindow();
+        if (m_activation == Activation::TakeFocus)
+            m_window->activateWindow();
     }
     emit activated();
 }

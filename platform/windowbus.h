@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace plat {
@@ -19,14 +21,21 @@ bool windowExists(const QString &title);
 // answer.
 bool activateWindow(const QString &title);
 
-// Makes a window findable by its title: owns its bus name and serves
-// Activate() on "/", which raises and activates the window.
+// What Activate() does with the window.
+enum class Activation {
+    TakeFocus, // raised and made the active window
+    KeepFocus, // raised only: the caller's window keeps the keyboard
+};
+
+// Makes a window findable by its title: serves Activate() on "/" and owns
+// its bus name, in that order, so a caller that sees the name can call.
 class WindowPresence : public QObject
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.callora.Window")
 public:
-    WindowPresence(QWidget *window, const QString &title, QObject *parent = nullptr);
+    WindowPresence(QWidget *window, const QString &title, QObject *parent = nullptr,
+                   Activation activation = Activation::TakeFocus);
     ~WindowPresence() override;
     bool isRegistered() const { return m_registered; }
     QString busName() const { return m_busName; }
@@ -40,8 +49,12 @@ Q_SIGNALS:
 private:
     QPointer<QWidget> m_window;
     QString m_busName;
+    Activation m_activation;
     bool m_registered = false;
 };
+
+// For tests: runs between the two steps of making a window findable.
+void setWindowPresenceStepHook(std::function<void()> hook);
 
 // The single running copy: owns a bus name for the life of the object.
 class SingleCopy

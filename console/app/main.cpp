@@ -1,6 +1,7 @@
 #include "console/core/frmmainscreen.h"
 #include "console/core/setupwindows.h"
 #include "console/core/startup.h"
+#include "console/mailboxes/frmmbxmsgs.h"
 #include "console/script/filechooser.h"
 #include "console/script/scriptwindows.h"
 #include "platform/files.h"
@@ -13,6 +14,7 @@ static void registerWindows()
     RegisterCoreSetupWindows();
     RegisterFileChooser();
     RegisterScriptWindows();
+    RegisterMailboxWindows();
 }
 
 int main(int argc, char **argv)

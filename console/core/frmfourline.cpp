@@ -69,6 +69,7 @@ frmFourLine::frmFourLine(QWidget *parent) : QDialog(parent)
     for (int n = 1; n <= 8; ++n) {
         auto *frame = new QGroupBox(QStringLiteral("\tChannel %1").arg(n), this);
         frame->setObjectName(QStringLiteral("fraChannel%1").arg(n));
+        frame->setAccessibleName(frame->title().trimmed());
         auto *v = new QVBoxLayout(frame);
         const QString option = QStringLiteral("optLine%1Com").arg(QLatin1String(kNumberWords[n]));
         m_enabled[n] = new QRadioButton(QStringLiteral("Enabled"), frame);

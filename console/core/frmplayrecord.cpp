@@ -323,6 +323,8 @@ frmPlayRecord::frmPlayRecord(QWidget *parent) : QDialog(parent)
 
     Frame3D1 = new QGroupBox(QStringLiteral("\t Channel "), this);
     Frame3D1->setObjectName(QStringLiteral("Frame3D1"));
+    // The caption's tab and blanks are layout, not words to read out.
+    Frame3D1->setAccessibleName(Frame3D1->title().trimmed());
     Frame3D1->setGeometry(8, 106, 217, 52);
     // Eight options share the narrow frame: with the style's usual gap
     // between circle and digit the last digit is cut off and each digit runs
@@ -406,6 +408,13 @@ frmPlayRecord::frmPlayRecord(QWidget *parent) : QDialog(parent)
     cmdPoke->setObjectName(QStringLiteral("cmdPoke"));
     cmdPoke->setGeometry(width() + 90, 148, 60, 20);
     connect(cmdPoke, &QPushButton::clicked, this, [this] { cmdPoke_Click(); });
+    // Out of sight and out of reach: Tab must not land in the link's box,
+    // where a typed text would act as an engine reply, and screen readers
+    // must not offer them as shown.
+    for (QWidget *hidden : std::initializer_list<QWidget *> {text1, List1, Command1, cmdPoke}) {
+        hidden->setFocusPolicy(Qt::NoFocus);
+        hidden->hide();
+    }
 
     conv.setReplyHandler([this](const QString &reply) { text1_Change(reply); });
 
@@ -502,6 +511,9 @@ void frmPlayRecord::load()
     }
 
     int line = ReadConsoleLine();
+    // The stored line is the one held: selecting its option below releases
+    // it, on the first load too (never a line outside 1 to 8).
+    mChannel = line >= 1 && line <= 8 ? channelDigit(line) : QString();
     if (line < 1 || line > 8)
         line = 1;
     // Selecting acts as a click, also when the option is already selected.

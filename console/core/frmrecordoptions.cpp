@@ -57,6 +57,8 @@ frmRecordOptions::frmRecordOptions(QWidget *parent) : QDialog(parent)
         = makeSpin(bottom, QStringLiteral("spnMaxMsgLen"), txtMaxMsgLength, SpinMaxMessageLength);
     auto *lengthLabel = new QLabel(QStringLiteral("Max Message Length"), bottom);
     lengthLabel->setBuddy(txtMaxMsgLength);
+    txtMaxMsgLength->setAccessibleName(lengthLabel->text());
+    spnMaxMsgLen->setAccessibleName(lengthLabel->text() + QStringLiteral(" spin button"));
     b->addWidget(lengthLabel);
     b->addWidget(txtMaxMsgLength);
     b->addWidget(spnMaxMsgLen);

@@ -16,6 +16,7 @@ frmSingleLine::frmSingleLine(QWidget *parent) : QDialog(parent)
     auto *top = new QVBoxLayout(this);
     auto *frame = new QGroupBox(QStringLiteral("\tChannel 1"), this);
     frame->setObjectName(QStringLiteral("fraChannel1"));
+    frame->setAccessibleName(frame->title().trimmed());
     auto *g = new QGridLayout(frame);
     cmbLine1Com = makeComList(frame, QStringLiteral("cmbLine1Com"));
     cmbLine1Irq = makeIrqList(frame, QStringLiteral("cmbLine1Irq"));

@@ -95,6 +95,8 @@ void addBoxRow(QGridLayout *grid, int row, const QString &caption, QLineEdit *bo
 {
     auto *label = new QLabel(caption, grid->parentWidget());
     label->setBuddy(box);
+    box->setAccessibleName(caption);
+    spin->setAccessibleName(caption + QStringLiteral(" spin button"));
     grid->addWidget(label, row, 0);
     grid->addWidget(box, row, 1);
     grid->addWidget(spin, row, 2);

@@ -40,10 +40,12 @@ QToolButton *makePictureButton(QWidget *parent, const QString &name, QStyle::Sta
 }
 
 namespace {
-QComboBox *makeNumberList(QWidget *parent, const QString &name, int first, int last)
+QComboBox *makeNumberList(QWidget *parent, const QString &name, int first, int last,
+                          const QString &role)
 {
     auto *l = new QComboBox(parent);
     l->setObjectName(name);
+    l->setAccessibleName(role);
     for (int v = first; v <= last; ++v)
         l->addItem(QString::number(v));
     l->setCurrentIndex(-1);
@@ -53,12 +55,12 @@ QComboBox *makeNumberList(QWidget *parent, const QString &name, int first, int l
 
 QComboBox *makeComList(QWidget *parent, const QString &name)
 {
-    return makeNumberList(parent, name, 1, 8);
+    return makeNumberList(parent, name, 1, 8, QStringLiteral("COM"));
 }
 
 QComboBox *makeIrqList(QWidget *parent, const QString &name)
 {
-    return makeNumberList(parent, name, 2, 15);
+    return makeNumberList(parent, name, 2, 15, QStringLiteral("IRQ"));
 }
 
 int chosenNumber(const QComboBox *list)

@@ -101,7 +101,9 @@ frmPlayMsgs::frmPlayMsgs(QWidget *parent) : QDialog(parent)
     bold.setPointSizeF(8.25);
     setFont(bold);
 
-    for (int i = 0; i < kNodeKeys; ++i) {
+    // Made in the order they stand on screen (# above *), so that Tab goes
+    // down the columns.
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 10, 12}) {
         const KeyPlace &place = kKeyPlaces[size_t(i)];
         const int x = place.column == 0 ? kLeftColumn : kRightColumn;
         const int y = kTop + place.row * kRowHeight;

@@ -305,6 +305,47 @@ QPixmap ButtonPicture(ButtonFace face)
     case ButtonFace::Password:
         key(p, 2, 2, S - 4);
         break;
+    case ButtonFace::Route:
+        handset(p, 1, 0, S * 0.65);
+        arrow(p, QPointF(S * 0.3, S * 0.55), QPointF(S * 0.3, S * 0.8), kBlue);
+        arrow(p, QPointF(S * 0.3, S * 0.8), QPointF(S - 3, S * 0.8), kBlue);
+        break;
+    case ButtonFace::New:
+        page(p, 5, 3, S * 0.6, S - 6);
+        pen(p, kGreen, 3);
+        p.drawLine(QPointF(S * 0.75, S * 0.55), QPointF(S * 0.75, S - 3));
+        p.drawLine(QPointF(S * 0.75 - 6, S * 0.55 + 6), QPointF(S * 0.75 + 6, S * 0.55 + 6));
+        break;
+    case ButtonFace::Delete:
+        pen(p, kInk, 1.5);
+        p.setBrush(QColor(170, 170, 170));
+        p.drawRect(QRectF(8, 9, S - 16, S - 12));
+        p.drawRect(QRectF(5, 5, S - 10, 4));
+        pen(p, kInk, 1);
+        for (qreal x = 12; x < S - 10; x += 4)
+            p.drawLine(QPointF(x, 12), QPointF(x, S - 6));
+        break;
+    case ButtonFace::Extensions:
+        pen(p, kBlue, 1.5);
+        p.setBrush(QColor(200, 225, 250));
+        p.drawEllipse(QRectF(4, 4, S - 8, S - 8));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(S * 0.33, 4, S * 0.34, S - 8));
+        p.drawLine(QPointF(4, S / 2), QPointF(S - 4, S / 2));
+        break;
+    case ButtonFace::Messages:
+        speaker(p, 2, 6, S * 0.75);
+        break;
+    case ButtonFace::Faxes:
+        page(p, 6, 2, S - 12, S - 4);
+        break;
+    case ButtonFace::Edit:
+        page(p, 3, 3, S * 0.6, S - 6);
+        pen(p, kInk, 1.5);
+        p.setBrush(kYellow);
+        p.drawPolygon(QPolygonF({QPointF(S - 4, 8), QPointF(S - 9, 4), QPointF(S * 0.45, S - 10),
+                                 QPointF(S * 0.42, S - 4), QPointF(S * 0.5, S - 6)}));
+        break;
     }
     return pm;
 }

@@ -8,7 +8,21 @@
 // gives the face of an add-on that is not installed (buttons 12 to 16).
 QPixmap FunctionPicture(int button, bool missing = false);
 
-enum class ButtonFace { Save, Cancel, Exit, Back, PlayRecord, Password };
+enum class ButtonFace {
+    Save,
+    Cancel,
+    Exit,
+    Back,
+    PlayRecord,
+    Password,
+    New,
+    Delete,
+    Extensions,
+    Messages,
+    Faxes,
+    Edit,
+    Route, // choose where a call goes
+};
 QPixmap ButtonPicture(ButtonFace face);
 
 // Pictures are drawn on a square of this many pixels.

@@ -17,7 +17,22 @@ namespace {
 const QString kItem = QStringLiteral("LOCAL");
 // Between the reset's 87 and the end of the line's play or record.
 constexpr int kResetMs = 100;
+constexpr int kVoiceHeaderBytes = 549;
+constexpr int kVoiceBytesPerSecond = 2000;
 } // namespace
+
+QByteArray EngineVoiceFile(qint64 recordedMs)
+{
+    const qint64 size
+        = qMax<qint64>(kVoiceHeaderBytes + 1, recordedMs * kVoiceBytesPerSecond / 1000);
+    QByteArray data(size, char(0x80));
+    data.replace(0, kVoiceHeaderBytes, QByteArray(kVoiceHeaderBytes, '\0'));
+    const QByteArray tag("KAL Engine recording");
+    data.replace(0, tag.size(), tag);
+    data[77] = char(254);
+    data[78] = char(254);
+    return data;
+}
 
 EngineStandIn::EngineStandIn(const Scenario &scenario, const QString &logPath, QObject *parent)
     : QObject(parent), m_scenario(scenario), m_logPath(logPath)
@@ -32,6 +47,9 @@ EngineStandIn::EngineStandIn(const Scenario &scenario, const QString &logPath, Q
     m_window->setObjectName(QStringLiteral("frmEngine"));
     m_window->setWindowTitle(QStringLiteral("KAL Engine"));
     m_window->setAttribute(Qt::WA_QuitOnClose);
+    // It comes up beside the console that started it without taking the
+    // keyboard from it.
+    m_window->setAttribute(Qt::WA_ShowWithoutActivating);
     m_list = new QListWidget(m_window);
     m_list->setObjectName(QStringLiteral("lstConversation"));
     auto *layout = new QVBoxLayout(m_window);
@@ -58,7 +76,10 @@ void EngineStandIn::showWindow()
     if (m_scenario.holdServerMs <= 0)
         startServer();
     m_window->show();
-    m_presence = new plat::WindowPresence(m_window, QStringLiteral("KAL Engine"));
+    // The console brings this window forward whenever it lets a line go;
+    // the user's keys stay with the console.
+    m_presence = new plat::WindowPresence(m_window, QStringLiteral("KAL Engine"), nullptr,
+                                          plat::Activation::KeepFocus);
     if (m_scenario.holdServerMs > 0)
         QTimer::singleShot(m_scenario.holdServerMs, this, &EngineStandIn::startServer);
 }
@@ -144,6 +165,7 @@ void EngineStandIn::handle(const QString &command)
         }
         replyAfter(0, QStringLiteral("5E"));
         l.recordPath = path;
+        l.recording.start();
         l.timer->start(m_scenario.recordTimeMs);
     } else if (code == QLatin1String("99")) {
         replyAfter(0, QStringLiteral("87"));
@@ -159,6 +181,8 @@ EngineStandIn::Line &EngineStandIn::line(QChar digit)
     if (!l.timer) {
         l.timer = new QTimer(this);
         l.timer->setSingleShot(true);
+        // A coarse timer may end a record 5 % early, short of its time.
+        l.timer->setTimerType(Qt::PreciseTimer);
         connect(l.timer, &QTimer::timeout, this, [this, digit] { finishRecord(digit); });
     }
     return l;
@@ -174,7 +198,7 @@ void EngineStandIn::finishRecord(QChar digit)
     }
     const QString path = l.recordPath;
     l.recordPath.clear();
-    if (plat::writeFileAtomically(path, QByteArrayLiteral("KAL Engine recording\r\n"))) {
+    if (plat::writeFileAtomically(path, EngineVoiceFile(l.recording.elapsed()))) {
         log(QStringLiteral("WROTE ") + path);
         reply(QString(digit) + QStringLiteral("5F"));
     } else {

@@ -4,6 +4,8 @@
 // console's commands and carries the engine's replies.
 #include "scenario.h"
 
+#include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -16,6 +18,11 @@ namespace plat {
 class DdeServer;
 class WindowPresence;
 } // namespace plat
+
+// A voice file as the engine writes it: a header of 549 bytes whose bytes
+// 78 and 79 (from 1) mark the rate of 2000 bytes a second, then the sound,
+// so that the whole file's size gives the recorded length.
+QByteArray EngineVoiceFile(qint64 recordedMs);
 
 class EngineStandIn : public QObject
 {
@@ -35,6 +42,7 @@ private:
     {
         QTimer *timer = nullptr; // the end of a play or record
         QString recordPath; // while a record runs
+        QElapsedTimer recording; // since the record began
     };
 
     void showWindow();

@@ -156,6 +156,125 @@ inline bool writePicture(const QString &path, int w = 64, int h = 48)
     return writeBytes(path, buf.data());
 }
 
+// An uncompressed RGB TIFF of the two colours laid out by hand: one strip
+// holding every row whatever rowsPerStrip says, classic or BigTIFF.
+inline QByteArray handMadeTiff(int w, int h, quint32 rowsPerStrip, bool big = false)
+{
+    const QImage img = twoColours(w, h);
+    QByteArray pixels;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = img.pixel(x, y);
+            pixels.append(char(qRed(c)));
+            pixels.append(char(qGreen(c)));
+            pixels.append(char(qBlue(c)));
+        }
+    struct Tag
+    {
+        int tag, type;
+        quint64 count, value;
+    };
+    const int headSize = big ? 16 : 8;
+    const quint64 bps = quint64(headSize); // three shorts of 8 before the pixels
+    const quint64 data = bps + 6;
+    const QList<Tag> tags {{256, 4, 1, quint64(w)},
+                           {257, 4, 1, quint64(h)},
+                           // BigTIFF holds the three shorts in the entry itself.
+                           {258, 3, 3, big ? 0x0000000800080008ULL : bps},
+                           {259, 3, 1, 1},
+                           {262, 3, 1, 2},
+                           {273, 4, 1, data},
+                           {277, 3, 1, 3},
+                           {278, 4, 1, rowsPerStrip},
+                           {279, 4, 1, quint64(pixels.size())}};
+    WordWriter out;
+    auto u64 = [&](quint64 v) {
+        out.u32(quint32(v));
+        out.u32(quint32(v >> 32));
+    };
+    out.bytes.append("II");
+    if (big) {
+        out.u16(43);
+        out.u16(8);
+        out.u16(0);
+        u64(data + quint64(pixels.size()));
+    } else {
+        out.u16(42);
+        out.u32(quint32(data + quint64(pixels.size())));
+    }
+    out.u16(8);
+    out.u16(8);
+    out.u16(8);
+    out.bytes += pixels;
+    if (big)
+        u64(quint64(tags.size()));
+    else
+        out.u16(int(tags.size()));
+    for (const Tag &t : tags) {
+        out.u16(t.tag);
+        out.u16(t.type);
+        if (big) {
+            u64(t.count);
+            u64(t.value);
+        } else {
+            out.u32(quint32(t.count));
+            out.u32(quint32(t.value));
+        }
+    }
+    if (big)
+        u64(0);
+    else
+        out.u32(0);
+    return out.bytes;
+}
+
+// A picture with gradients, fine stripes and sharp edges, so that a torn,
+// shifted or badly averaged row shows in its cells; translucent in places
+// when alpha is asked for.
+inline QImage busyPicture(int w, int h, bool alpha = false)
+{
+    QImage img(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int r = x * 255 / std::max(1, w - 1);
+            const int g = y * 255 / std::max(1, h - 1);
+            const int b = ((x / 7 + y / 5) % 2) ? 230 : 20;
+            const int a = alpha ? (x < w / 3 ? 255 : (x < 2 * w / 3 ? 128 : 40)) : 255;
+            line[x] = qRgba(r, g, b, a);
+        }
+    }
+    return img;
+}
+
+// The picture written by the general component as coder ("BMP3", "PNG",
+// "TIFF" ...), of that image type and depth, run-length or LZW encoded
+// when rle.
+inline QByteArray encoded(const QImage &picture, const char *coder, Magick::ImageType type,
+                          int depth, bool rle)
+{
+    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
+    Magick::Image m(unsigned(rgba.width()), unsigned(rgba.height()), "RGBA", Magick::CharPixel,
+                    rgba.constBits());
+    if (type != Magick::TrueColorMatteType)
+        m.matte(false);
+    m.type(type);
+    if (type == Magick::PaletteType) {
+        m.quantizeColors(depth == 4 ? 16 : 200);
+        m.quantize();
+    }
+    m.depth(unsigned(depth == 16 ? 16 : 8));
+    const std::string name(coder);
+    if (rle)
+        m.compressType(name == "TIFF" ? Magick::LZWCompression : Magick::RLECompression);
+    else
+        m.compressType(Magick::NoCompression);
+    m.magick(coder);
+    Magick::Blob blob;
+    m.write(&blob);
+    return QByteArray(static_cast<const char *>(blob.data()), qsizetype(blob.length()));
+}
+
 inline bool isRedAt(const QImage &img, int x, int y)
 {
     const QColor c = img.pixelColor(x, y);

@@ -267,6 +267,73 @@ private slots:
         QVERIFY(fixtures::looksLikeTwoColours(d.image));
     }
 
+    // TIFF layouts that the general component fails on when it reads from
+    // memory, and BigTIFF, are shown.
+    void unusualTiffLayouts_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("rows per strip beyond the picture")
+            << fixtures::handMadeTiff(300, 150, 4000);
+        QTest::newRow("one strip for rows meant as two") << fixtures::handMadeTiff(300, 150, 100);
+        QTest::newRow("rows per strip of the largest number")
+            << fixtures::handMadeTiff(300, 150, 0xFFFFFFFFu);
+        QTest::newRow("bigtiff") << fixtures::handMadeTiff(300, 150, 150, true);
+    }
+    void unusualTiffLayouts()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString file = path("layout.tif");
+        QVERIFY(fixtures::writeBytes(file, bytes));
+        const DecodedImage d = ImageCodec::read(file);
+        QVERIFY2(d.ok(), qPrintable(d.error));
+        QCOMPARE(d.format, ImageFormat::Tiff);
+        QCOMPARE(d.image.format(), QImage::Format_ARGB32);
+        QCOMPARE(d.image.size(), QSize(300, 150));
+        QVERIFY(fixtures::looksLikeTwoColours(d.image));
+        ImageCodec::Options o;
+        o.scaleTo = QSize(70, 70);
+        QVERIFY(fixtures::looksLikeTwoColours(ImageCodec::read(file, o).image));
+    }
+
+    void bigTiffIsSniffedAsTiff()
+    {
+        QCOMPARE(sniffImageFormat(QByteArray("II+\0\x08\0\0\0", 8)), ImageFormat::Tiff);
+        QCOMPARE(sniffImageFormat(QByteArray("MM\0+\0\x08\0\0", 8)), ImageFormat::Tiff);
+    }
+
+    // Stray bytes before markers: libjpeg warns for each and decodes on.
+    void jpegWithCorruptDataWarningsIsShown()
+    {
+        const QString full = path("clean.jpg");
+        QVERIFY(fixtures::writePicture(full, 300, 200));
+        QFile f(full);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QByteArray out = bytes.left(2);
+        for (qsizetype i = 2; i < bytes.size();) {
+            const uchar m = uchar(bytes.at(i + 1));
+            if (uchar(bytes.at(i)) != 0xFF || m == 0xD9) {
+                out += bytes.mid(i);
+                break;
+            }
+            // The first marker stays next to the start, where the type is judged.
+            if (i > 2)
+                out += QByteArray("\x07\x07", 2);
+            if (m == 0xDA) {
+                out += bytes.mid(i);
+                break;
+            }
+            const int len = (uchar(bytes.at(i + 2)) << 8) | uchar(bytes.at(i + 3));
+            out += bytes.mid(i, 2 + len);
+            i += 2 + len;
+        }
+        const QString stray = path("stray.jpg");
+        QVERIFY(fixtures::writeBytes(stray, out));
+        const DecodedImage d = ImageCodec::read(stray);
+        QVERIFY2(d.ok(), qPrintable(d.error));
+        QVERIFY(fixtures::looksLikeTwoColours(d.image));
+    }
+
     void boxText()
     {
         QCOMPARE(ImageCodec::readFailedText("gif"), QString("Reading gif file failed"));

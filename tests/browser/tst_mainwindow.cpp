@@ -316,27 +316,22 @@ private slots:
         auto f = openForm(m_dir.path());
         f->HeaderControl1->resizeSection(0, 220);
         QCOMPARE(f->DirectoryListBox1->width(), 220);
+        ModalDriver modal;
         emit f->HeaderControl1->sectionClicked(1);
-        QCOMPARE(m_boxes->count(), 0);
+        QVERIFY(modal.opened.isEmpty());
         emit f->HeaderControl1->sectionClicked(0);
-        QCOMPARE(m_boxes->count(), 1);
-        QVERIFY(m_boxes->last().text.contains("Drive Information"));
+        QCOMPARE(modal.opened, QStringList({"TOKBottomDlg1"}));
     }
 
     void laterOperationsSayTheyAreNotAvailable_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
-        for (auto [n, c] : {std::pair {"MoveButton", "Move"},
-                            {"Copy1", "Copy"},
-                            {"Delete2", "Delete"},
-                            {"RenameButton", "Rename"},
-                            {"PrintButton", "Print Thumb Nails"},
+        for (auto [n, c] : {std::pair {"PrintButton", "Print Thumb Nails"},
                             {"ViewButton", "View"},
                             {"Convert1", "Convert"},
                             {"Acquire1", "Acquire"},
                             {"ScreenCapture1", "Screen Capture"},
-                            {"Explore1", "Explore"},
                             {"PrintsetUp1", "Print Set Up"},
                             {"ToClipboard2", "To Clipboard"}})
             QTest::newRow(n) << QString(n) << QString(c);
@@ -356,16 +351,6 @@ private slots:
         QCOMPARE(m_boxes->last().text,
                  caption + " is not available yet in this version of Pixoria.");
         QCOMPARE(f->ListView1->count(), 2);
-    }
-
-    void captionEditIsPutBack()
-    {
-        auto f = openForm(m_dir.path());
-        auto *icons = f->ListView1->iconWidget();
-        icons->item(0)->setText("renamed.bmp");
-        QCOMPARE(f->ListView1->caption(0), QString("a.bmp"));
-        QCOMPARE(m_boxes->count(), 1);
-        QVERIFY(m_boxes->last().text.startsWith("Rename"));
     }
 
     void selectAll()

@@ -1,5 +1,6 @@
 // The decode pool: results in file order whatever the threads do, each
 // outcome, and an early end that waits for nothing left undone.
+#include "browser/imagecodec.h"
 #include "browser/thumbnailjob.h"
 #include "fixtures.h"
 
@@ -16,6 +17,7 @@ class tst_ThumbnailJob : public QObject
 private slots:
     void initTestCase()
     {
+        ImageCodec::initialize();
         // Mixed sizes and types, so decodes finish out of order.
         for (int i = 0; i < 60; ++i) {
             const char *ext = i % 3 == 0 ? "png" : (i % 3 == 1 ? "jpg" : "bmp");
@@ -105,6 +107,152 @@ private slots:
         // Far less than decoding all 1200 on two threads.
         ThumbnailJob probe(m_dir.path(), {}, QSize(30, 20), ThumbKind::Picture);
         QVERIFY(t.elapsed() < 5000);
+    }
+
+    // Cells of each type and kind, whichever decoder reads them, against
+    // the general component's full decode stretched to the cell.
+    void cellsMatchAReferenceDecode_data()
+    {
+        QTest::addColumn<QString>("coder");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("rle");
+        QTest::addColumn<QString>("ext");
+        const auto row = [](const char *name, const char *coder, Magick::ImageType type, int depth,
+                            bool rle, const char *ext) {
+            QTest::newRow(name) << coder << int(type) << depth << rle << ext;
+        };
+        row("bmp 1-bit", "BMP", Magick::BilevelType, 1, false, "bmp");
+        row("bmp 4-bit", "BMP3", Magick::PaletteType, 4, false, "bmp");
+        row("bmp 8-bit", "BMP", Magick::PaletteType, 8, false, "bmp");
+        row("bmp 8-bit run lengths", "BMP3", Magick::PaletteType, 8, true, "bmp");
+        row("bmp grey", "BMP", Magick::GrayscaleType, 8, false, "bmp");
+        row("bmp 24-bit", "BMP", Magick::TrueColorType, 8, false, "bmp");
+        row("bmp 32-bit alpha", "BMP", Magick::TrueColorMatteType, 8, false, "bmp");
+        row("bmp os2", "BMP2", Magick::PaletteType, 8, false, "bmp");
+        row("png rgb", "PNG", Magick::TrueColorType, 8, false, "png");
+        row("png rgba", "PNG", Magick::TrueColorMatteType, 8, false, "png");
+        row("png 16-bit", "PNG", Magick::TrueColorType, 16, false, "png");
+        row("png palette", "PNG", Magick::PaletteType, 8, false, "png");
+        row("png grey", "PNG", Magick::GrayscaleType, 8, false, "png");
+        row("png bilevel", "PNG", Magick::BilevelType, 1, false, "png");
+        row("tif rgb", "TIFF", Magick::TrueColorType, 8, false, "tif");
+        row("tif rgba", "TIFF", Magick::TrueColorMatteType, 8, false, "tif");
+        row("tif 16-bit", "TIFF", Magick::TrueColorType, 16, false, "tif");
+        row("tif palette", "TIFF", Magick::PaletteType, 8, false, "tif");
+        row("tif grey", "TIFF", Magick::GrayscaleType, 8, false, "tif");
+        row("tif bilevel", "TIFF", Magick::BilevelType, 1, false, "tif");
+        row("tif lzw", "TIFF", Magick::TrueColorType, 8, true, "tif");
+        row("gif", "GIF", Magick::PaletteType, 8, false, "gif");
+        // Decoded at a reduced size from the start, so further from the full
+        // decode (as it always was).
+        row("jpg", "JPEG", Magick::TrueColorType, 8, false, "jpg");
+        row("pcx", "PCX", Magick::PaletteType, 8, false, "pcx");
+    }
+    void cellsMatchAReferenceDecode()
+    {
+        QFETCH(QString, coder);
+        QFETCH(int, type);
+        QFETCH(int, depth);
+        QFETCH(bool, rle);
+        QFETCH(QString, ext);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("pic." + ext);
+        QVERIFY(fixtures::writeBytes(
+            file,
+            fixtures::encoded(
+                fixtures::busyPicture(523, 371, type == int(Magick::TrueColorMatteType)),
+                coder.toLatin1(), Magick::ImageType(type), depth, rle)));
+        const QSize cell(70, 70);
+        const ThumbResult r = ThumbnailJob::render(file, cell, ThumbKind::Picture);
+        QCOMPARE(r.outcome, ThumbResult::Done);
+        // The reference: the whole picture through the general component.
+        Magick::Image m;
+        m.magick(coder == "BMP3" || coder == "BMP2" ? "BMP" : coder.toStdString());
+        m.read(coder.toStdString() == "BMP3" || coder == "BMP2"
+                   ? "BMP:" + file.toStdString()
+                   : coder.toStdString() + ":" + file.toStdString());
+        Magick::Geometry g(70, 70);
+        g.aspect(true);
+        m.scale(g);
+        QImage ref(70, 70, QImage::Format_ARGB32);
+        m.write(0, 0, 70, 70, m.matte() ? "BGRA" : "BGRP", Magick::CharPixel, ref.bits());
+        double total = 0;
+        int worst = 0;
+        for (int y = 0; y < 70; ++y)
+            for (int x = 0; x < 70; ++x) {
+                const QColor a = r.image.pixelColor(x, y);
+                QColor b = ref.pixelColor(x, y);
+                if (!m.matte())
+                    b.setAlpha(255);
+                // Both laid on white, as the list shows them.
+                auto onWhite = [](const QColor &c, int v) {
+                    return (v * c.alpha() + 255 * (255 - c.alpha())) / 255;
+                };
+                for (int k = 0; k < 3; ++k) {
+                    const int va = onWhite(a, k == 0 ? a.red() : k == 1 ? a.green() : a.blue());
+                    const int vb = onWhite(b, k == 0 ? b.red() : k == 1 ? b.green() : b.blue());
+                    const int d = qAbs(va - vb);
+                    total += d;
+                    worst = std::max(worst, d);
+                }
+            }
+        const double mean = total / (70 * 70 * 3);
+        QVERIFY2(mean < (ext == "jpg" ? 5.0 : 1.5) && worst <= 40,
+                 qPrintable(QString("mean %1, worst %2").arg(mean).arg(worst)));
+    }
+
+    // Bitmaps of every depth and encoding, decoded side by side on every
+    // core several times over, give the same cells each time, and the same
+    // as one decode at a time.
+    void bitmapsGiveTheSameCellsEveryTime()
+    {
+        QTemporaryDir dir;
+        QStringList names;
+        struct Kind
+        {
+            const char *coder;
+            Magick::ImageType type;
+            int depth;
+            bool rle;
+        };
+        const Kind kinds[] = {
+            {"BMP", Magick::BilevelType, 1, false},        {"BMP3", Magick::PaletteType, 4, false},
+            {"BMP", Magick::PaletteType, 8, false},        {"BMP3", Magick::PaletteType, 8, true},
+            {"BMP3", Magick::TrueColorType, 8, false},     {"BMP", Magick::TrueColorType, 8, false},
+            {"BMP", Magick::TrueColorMatteType, 8, false}, {"BMP2", Magick::PaletteType, 8, false},
+            {"BMP", Magick::GrayscaleType, 8, false},
+        };
+        int k = 0;
+        for (const Kind &kind : kinds) {
+            for (int v = 0; v < 4; ++v, ++k) {
+                const QImage content = fixtures::busyPicture(
+                    300 + 37 * v, 200 + 11 * k, kind.type == Magick::TrueColorMatteType);
+                const QString name = QString("b%1.bmp").arg(k, 2, 10, QChar('0'));
+                QVERIFY(fixtures::writeBytes(
+                    dir.filePath(name),
+                    fixtures::encoded(content, kind.coder, kind.type, kind.depth, kind.rle)));
+                names << name;
+            }
+        }
+        auto build = [&](int threads) {
+            QList<QImage> cells;
+            ThumbnailJob job(dir.path(), names, QSize(70, 70), ThumbKind::Picture, threads);
+            for (int i = 0; i < names.size(); ++i) {
+                const ThumbResult r = job.take(i);
+                cells << (r.outcome == ThumbResult::Done ? r.image : QImage());
+            }
+            return cells;
+        };
+        const QList<QImage> alone = build(1);
+        for (int i = 0; i < names.size(); ++i)
+            QVERIFY2(!alone.at(i).isNull(), qPrintable(names.at(i)));
+        for (int round = 0; round < 5; ++round) {
+            const QList<QImage> cells = build(0);
+            for (int i = 0; i < names.size(); ++i)
+                QVERIFY2(cells.at(i) == alone.at(i),
+                         qPrintable(QString("%1 in round %2").arg(names.at(i)).arg(round)));
+        }
     }
 
     void cells()

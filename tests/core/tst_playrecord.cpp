@@ -154,21 +154,21 @@ private slots:
         m_folder.reset();
     }
 
-    // Before its first load the window holds no line, so nothing is
-    // released although the engine runs.
-    void firstLoadReleasesNothing()
+    // The load takes the line stored in COM.DAT line 9 as the one held and
+    // selects it, which releases it while the engine runs: on the first load
+    // too.
+    void firstLoadReleasesTheStoredLine()
     {
         QVERIFY(!PlayRecordWindow());
+        m_folder->write("COM.DAT", comDatWithLine(4));
         installEngine();
         StartEngineLink();
         QCOMPARE(gEngineLinkOpen, 1);
         LoadPlayRecordHidden();
         QVERIFY(PlayRecordWindow());
         QVERIFY(!w()->isVisible());
-        QCOMPARE(w()->channel(), QString("1"));
-        QVERIFY(pokes().isEmpty());
-        for (const QString &l : listLines(conv().list1()))
-            QVERIFY2(!l.endsWith("00"), qPrintable(l));
+        QCOMPARE(w()->channel(), QString("4"));
+        QTRY_COMPARE(pokes(), QStringList {"400"});
     }
 
     void playAndRecord_data()
@@ -638,9 +638,11 @@ private slots:
         QCOMPARE(modal.opened, QStringList {"frmPlayOptions"});
         QCOMPARE(gVoiceModeState, 0);
         QCOMPARE(w()->channel(), QString("3"));
+        // The reload releases the line stored in COM.DAT, not the one held
+        // before.
+        QCOMPARE(pokes(), (QStringList {"300", "500", "300"}));
         button("cmdExit")->click();
-        // The reload's line change releases the line once more.
-        QCOMPARE(pokes(), (QStringList {"300", "500", "500", "300"}));
+        QCOMPARE(pokes(), (QStringList {"300", "500", "300", "300"}));
         QCOMPARE(m_folder->read("COM.DAT"), comDatWithLine(3));
     }
 

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
+#include <QMap>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -400,6 +401,48 @@ private slots:
         QTest::mouseClick(s.findChild<QToolButton *>("down"), Qt::LeftButton);
         QCOMPARE(up, 1);
         QCOMPARE(down, 2);
+    }
+
+    // The spin is a Tab stop: its keys spin, and it shows the focus.
+    void spinShowsItsFocusAndSpinsByKey()
+    {
+        QWidget window;
+        auto *box = new QLineEdit(&window);
+        auto *s = new plat::SpinButton(&window);
+        s->move(0, 40);
+        int up = 0;
+        connect(s, &plat::SpinButton::spinUp, this, [&] { ++up; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+        const QImage unfocused = s->grab().toImage();
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), s);
+        QVERIFY(s->grab().toImage() != unfocused);
+        QTest::keyClick(s, Qt::Key_Up);
+        QCOMPARE(up, 1);
+    }
+
+    // Screen readers tell the spins apart by their row.
+    void spinsNamedByTheirRow()
+    {
+        ProgramFolder folder;
+        folder.write("CONFIG.VOI", kConfig);
+        frmPlayOptions play;
+        frmRecordOptions record;
+        const QMap<QString, QString> names {
+            {"spnVolume0", "Phone Line spin button"},
+            {"spnVolume2", "Local Phone spin button"},
+            {"spnVolume1", "External Speakers spin button"},
+            {"spnModemSpkVolume", "Modem Speaker spin button"},
+        };
+        for (auto it = names.begin(); it != names.end(); ++it)
+            QCOMPARE(spin(play, it.key())->accessibleName(), it.value());
+        QCOMPARE(spin(record, "spnVolume0")->accessibleName(), QString("Local Phone spin button"));
+        QCOMPARE(spin(record, "spnVolume1")->accessibleName(), QString("Phone Line spin button"));
+        QCOMPARE(spin(record, "spnMaxMsgLen")->accessibleName(),
+                 QString("Max Message Length spin button"));
+        QCOMPARE(box(record, "txtMaxMsgLength")->accessibleName(), QString("Max Message Length"));
     }
 
     void tabGoesDownTheBoxesAsShown()

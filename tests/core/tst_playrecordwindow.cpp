@@ -14,6 +14,7 @@
 #include "console/core/setupwindows.h"
 #include "platform/dde.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -328,6 +329,34 @@ private slots:
                 QVERIFY2(r->x() + text.x() + digit <= chan(n + 1)->x(),
                          qPrintable(r->objectName()));
         }
+    }
+
+    // The link's box and log lie outside the window: Tab never reaches
+    // them, so nothing typed can pass for an engine reply, and screen
+    // readers do not offer them as shown.
+    void hiddenControlsOutOfReach()
+    {
+        showWindow();
+        w()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w()));
+        QList<QWidget *> hidden {EngineConversation::instance().text1(),
+                                 EngineConversation::instance().list1(),
+                                 child<QPushButton>("Command1"), child<QPushButton>("cmdPoke")};
+        for (QWidget *c : hidden) {
+            QCOMPARE(c->focusPolicy(), Qt::NoFocus);
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(c);
+            QVERIFY(a);
+            QVERIFY2(a->state().invisible, qPrintable(c->objectName()));
+        }
+        button("cmdPlay0")->setFocus();
+        QStringList reached;
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << QApplication::focusWidget()->objectName();
+            QVERIFY2(!hidden.contains(QApplication::focusWidget()), qPrintable(reached.join(' ')));
+        }
+        QTest::keyClicks(QApplication::focusWidget(), "35A");
+        QVERIFY(child<QFrame>("pnlStatus")->isHidden());
     }
 
     void loadShowsFileAndIdleButtons()

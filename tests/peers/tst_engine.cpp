@@ -2,6 +2,7 @@
 #include "platform/windowbus.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
@@ -129,9 +130,30 @@ private slots:
             QVERIFY(log.contains("MALFORMED 1"));
         }
         if (replies.contains("45F") || replies.contains("55F")) {
-            QVERIFY(QFile::exists(file("REC.MSG")));
             QVERIFY(log.contains("WROTE " + file("REC.MSG")));
+            // A voice file as the console reads it: the two marker bytes of
+            // 2000 bytes a second, the size following the time recorded.
+            QFile rec(file("REC.MSG"));
+            QVERIFY(rec.open(QIODevice::ReadOnly));
+            const QByteArray data = rec.readAll();
+            QCOMPARE(quint8(data.at(77)), quint8(254));
+            QCOMPARE(quint8(data.at(78)), quint8(254));
+            QVERIFY(data.size() >= 550);
         }
+    }
+
+    void recordedLengthInSize()
+    {
+        QFile::remove(file("REC.MSG"));
+        startEngine("recordtime 1500\n");
+        QTRY_VERIFY_WITH_TIMEOUT(plat::windowExists("KAL Engine"), 5000);
+        openLink();
+        QCOMPARE(poke("2066" + file("REC.MSG")), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_replies.contains("25F"), 5000);
+        // 2000 bytes a second: about 3000 bytes for 1.5 s (its timer may be
+        // a little early or, on a busy machine, late).
+        const qint64 size = QFileInfo(file("REC.MSG")).size();
+        QVERIFY2(size >= 2900 && size < 3000 + 4000, qPrintable(QString::number(size)));
     }
 
     void singleLineName()

@@ -1,5 +1,6 @@
 #include "platform/windowbus.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QSignalSpy>
@@ -44,6 +45,62 @@ private slots:
         }
         QTRY_VERIFY(!plat::windowExists("Test Window"));
         QDBusConnection::disconnectFromBus("other-program");
+    }
+
+    // A program that sees the name may call at once: the object is served
+    // before the name is taken.
+    void objectServedBeforeTheName()
+    {
+        QDBusConnection other
+            = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "watcher");
+        const QString name = plat::windowBusName("Early Window");
+        bool checked = false;
+        plat::setWindowPresenceStepHook([&] {
+            checked = true;
+            QVERIFY(!other.interface()->isServiceRegistered(name).value());
+            QVERIFY(QDBusConnection::sessionBus().objectRegisteredAt("/"));
+        });
+        QWidget w;
+        {
+            plat::WindowPresence presence(&w, "Early Window");
+            plat::setWindowPresenceStepHook(nullptr);
+            QVERIFY(checked);
+            QVERIFY(presence.isRegistered());
+        }
+        QDBusConnection::disconnectFromBus("watcher");
+    }
+
+    // A window raised for another program leaves the keyboard where it is
+    // when asked to; by default it takes it.
+    void activationAndFocus_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("takes the focus") << false;
+        QTest::newRow("keeps the caller's focus") << true;
+    }
+    void activationAndFocus()
+    {
+        QFETCH(bool, keep);
+        QWidget engine;
+        engine.setWindowTitle("Raised Window");
+        engine.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&engine));
+        QWidget console;
+        console.show();
+        console.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&console));
+        plat::WindowPresence presence(&engine, "Raised Window", nullptr,
+                                      keep ? plat::Activation::KeepFocus
+                                           : plat::Activation::TakeFocus);
+        QSignalSpy spy(&presence, &plat::WindowPresence::activated);
+        QDBusConnection other
+            = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "caller");
+        other.asyncCall(QDBusMessage::createMethodCall(plat::windowBusName("Raised Window"), "/",
+                                                       "org.callora.Window", "Activate"));
+        QTRY_COMPARE(spy.count(), 1);
+        QTest::qWait(20);
+        QCOMPARE(QApplication::activeWindow(), keep ? &console : &engine);
+        QDBusConnection::disconnectFromBus("caller");
     }
 
     void singleCopy()

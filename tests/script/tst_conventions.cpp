@@ -8,6 +8,7 @@
 #include "console/core/frmabout.h"
 #include "console/core/frmadvancedopts.h"
 #include "console/core/frmcomaddress.h"
+#include "console/core/frmdialfaxsetup.h"
 #include "console/core/frmfaxoverride.h"
 #include "console/core/frmfourline.h"
 #include "console/core/frmmainscreen.h"
@@ -18,20 +19,24 @@
 #include "console/core/openers.h"
 #include "console/core/playrecord.h"
 #include "console/core/setupwindows.h"
+#include "console/mailboxes/frmmbxmsgs.h"
 #include "console/script/filechooser.h"
 #include "console/script/frmfunctions.h"
 #include "console/script/frmmessageextension.h"
 #include "console/script/frmmsgexts.h"
 #include "console/script/frmpassword.h"
 #include "console/script/frmplaymsgs.h"
+#include "console/script/frmvector.h"
 #include "console/script/frmvectorchoices.h"
 #include "console/script/nodepath.h"
 #include "platform/spinbutton.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMap>
@@ -73,6 +78,9 @@ private slots:
     void pictureButtonsAreNamed_data() { everyWindow(); }
     void pictureButtonsAreNamed();
 
+    void controlsNamedForScreenReaders_data() { everyWindow(); }
+    void controlsNamedForScreenReaders();
+
     void closeBoxWritesNothing_data();
     void closeBoxWritesNothing();
     void aboutBoxUnderHourglass();
@@ -91,6 +99,7 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmPlayOptions") << make<frmPlayOptions>() << false;
     QTest::newRow("frmRecordOptions") << make<frmRecordOptions>() << false;
     QTest::newRow("frmAdvancedOpts") << make<frmAdvancedOpts>() << false;
+    QTest::newRow("frmDialFaxSetup") << make<frmDialFaxSetup>() << false;
     QTest::newRow("frmFaxOverride")
         << Factory([] { return std::unique_ptr<QWidget>(new frmFaxOverride({"PRICES"}, nullptr)); })
         << false;
@@ -99,7 +108,9 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmMsgExts") << make<frmMsgExts>() << false;
     QTest::newRow("frmMessageExtension") << make<frmMessageExtension>() << false;
     QTest::newRow("frmReplaceFaxName") << make<frmReplaceFaxName>() << false;
+    QTest::newRow("frmMBXMsgs") << make<frmMBXMsgs>() << false;
     QTest::newRow("frmVectorChoices") << make<frmVectorChoices>() << false;
+    QTest::newRow("frmVector") << make<frmVector>() << false;
     QTest::newRow("frmVectorChoices hang-up") << Factory([] {
         auto w = std::make_unique<frmVectorChoices>(nullptr);
         w->setHangUpMode();
@@ -145,6 +156,34 @@ void tst_Conventions::pictureButtonsAreNamed()
     }
 }
 
+// What a screen reader reads out for each control says what it is: frames
+// without the tabs and blanks of their captions, lists by their name rather
+// than their value, each spin by its own row.
+void tst_Conventions::controlsNamedForScreenReaders()
+{
+    QFETCH(Factory, factory);
+    ProgramFolder pf;
+    BoxRecorder boxes;
+    const std::unique_ptr<QWidget> w = factory();
+    const auto name = [](QWidget *c) {
+        return QAccessible::queryAccessibleInterface(c)->text(QAccessible::Name);
+    };
+    for (QGroupBox *g : w->findChildren<QGroupBox *>())
+        QVERIFY2(name(g) == name(g).trimmed(), qPrintable(g->objectName()));
+    for (QComboBox *c : w->findChildren<QComboBox *>()) {
+        if (c->isEditable())
+            continue;
+        QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(c->objectName()));
+        QCOMPARE(name(c), c->accessibleName());
+    }
+    QStringList spins;
+    for (plat::SpinButton *s : w->findChildren<plat::SpinButton *>()) {
+        QVERIFY2(!s->accessibleName().isEmpty(), qPrintable(s->objectName()));
+        QVERIFY2(!spins.contains(s->accessibleName()), qPrintable(s->accessibleName()));
+        spins << s->accessibleName();
+    }
+}
+
 namespace {
 // Every file of the folder with its bytes.
 QMap<QString, QByteArray> snapshot(const ProgramFolder &pf)
@@ -178,13 +217,17 @@ void tst_Conventions::closeBoxWritesNothing_data()
         {"frmFourLine", make<frmFourLine>()},           {"frmSingleLine", make<frmSingleLine>()},
         {"frmComAddress", make<frmComAddress>()},       {"frmPlayOptions", make<frmPlayOptions>()},
         {"frmRecordOptions", make<frmRecordOptions>()}, {"frmMsgExts", make<frmMsgExts>()},
-        {"frmAdvancedOpts", make<frmAdvancedOpts>()},
+        {"frmAdvancedOpts", make<frmAdvancedOpts>()},   {"frmVector", make<frmVector>()},
     };
     for (const auto &[name, factory] : windows) {
         QTest::addRow("%s close box", name) << factory << 0;
         QTest::addRow("%s Escape", name) << factory << 1;
         QTest::addRow("%s Save", name) << factory << 2;
     }
+    // Saving these asks about missing recordings first; their Save has tests
+    // of its own.
+    QTest::addRow("frmDialFaxSetup close box") << make<frmDialFaxSetup>() << 0;
+    QTest::addRow("frmDialFaxSetup Escape") << make<frmDialFaxSetup>() << 1;
 }
 
 void tst_Conventions::closeBoxWritesNothing()

@@ -480,6 +480,27 @@ private slots:
             QVERIFY(!b->accessibleName().isEmpty());
     }
 
+    // Tab goes down the left column and then the right one, # before * as
+    // they stand.
+    void tabFollowsTheKeypad()
+    {
+        EditorFixture f;
+        f.open();
+        f.w->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+        f.w->cmdKey1(0)->setFocus();
+        QStringList keys {f.w->cmdKey1(0)->text()};
+        for (int i = 0; i < 60 && keys.size() < 13; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (auto *b = qobject_cast<QPushButton *>(QApplication::focusWidget());
+                b && b->objectName().startsWith("cmdKey1"))
+                keys << b->text();
+        }
+        QCOMPARE(
+            keys,
+            (QStringList {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "#", "*", "None"}));
+    }
+
     // Every label, caption and eight-character name is shown whole, and
     // every control lies inside the window.
     void textsFitTheirControls()

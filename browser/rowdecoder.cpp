@@ -1,0 +1,525 @@
+#include "rowdecoder.h"
+
+#include <png.h>
+#include <tiffio.h>
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+AreaShrinker::AreaShrinker(int srcWidth, int srcHeight, QSize target)
+    : m_sw(srcWidth),
+      m_sh(srcHeight),
+      m_tw(target.width()),
+      m_th(target.height()),
+      m_xBin(size_t(srcWidth)),
+      m_xWeight(size_t(srcWidth)),
+      m_row(size_t(m_tw) * 4 + 8),
+      m_sum(size_t(m_tw) * size_t(m_th) * 4),
+      m_sx(double(srcWidth) / m_tw),
+      m_sy(double(srcHeight) / m_th)
+{
+    for (int x = 0; x < m_sw; ++x) {
+        const int bin = std::min(m_tw - 1, int(x / m_sx));
+        const double end = (bin + 1) * m_sx;
+        m_xBin[size_t(x)] = bin;
+        m_xWeight[size_t(x)] = float(std::min(1.0, end - x));
+    }
+}
+
+void AreaShrinker::addRow(int y, const quint32 *pixels)
+{
+    if (y < 0 || y >= m_sh)
+        return;
+    std::fill(m_row.begin(), m_row.end(), 0.f);
+    float *row = m_row.data();
+    quint32 alphaAnd = 0xFF000000u;
+    for (int x = 0; x < m_sw; ++x) {
+        const quint32 p = pixels[x];
+        alphaAnd &= p;
+        const float b = float(p & 0xFF), g = float((p >> 8) & 0xFF), r = float((p >> 16) & 0xFF),
+                    a = float(p >> 24);
+        const float w = m_xWeight[size_t(x)];
+        float *t = row + 4 * m_xBin[size_t(x)];
+        t[0] += w * b;
+        t[1] += w * g;
+        t[2] += w * r;
+        t[3] += w * a;
+        if (w < 1.f) {
+            const float v = 1.f - w;
+            t[4] += v * b;
+            t[5] += v * g;
+            t[6] += v * r;
+            t[7] += v * a;
+        }
+    }
+    if (alphaAnd != 0xFF000000u)
+        m_alpha = true;
+    const int bin = std::min(m_th - 1, int(y / m_sy));
+    const float w = float(std::min(1.0, (bin + 1) * m_sy - y));
+    auto add = [&](int ty, float weight) {
+        float *s = m_sum.data() + size_t(ty) * size_t(m_tw) * 4;
+        for (int i = 0; i < m_tw * 4; ++i)
+            s[i] += weight * row[i];
+    };
+    add(bin, w);
+    if (w < 1.f && bin + 1 < m_th)
+        add(bin + 1, 1.f - w);
+}
+
+QImage AreaShrinker::result() const
+{
+    QImage out(m_tw, m_th, m_alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (out.isNull())
+        return out;
+    const float norm = float(1.0 / (m_sx * m_sy));
+    for (int y = 0; y < m_th; ++y) {
+        auto *line = reinterpret_cast<quint32 *>(out.scanLine(y));
+        const float *s = m_sum.data() + size_t(y) * size_t(m_tw) * 4;
+        for (int x = 0; x < m_tw; ++x, s += 4) {
+            auto c = [&](int i) { return quint32(std::clamp(int(s[i] * norm + 0.5f), 0, 255)); };
+            line[x] = c(0) | c(1) << 8 | c(2) << 16 | (m_alpha ? c(3) : 0xFFu) << 24;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The size a decode makes: the target, or the picture's own size where the
+// target would enlarge it (averaging only reduces).
+QSize outputSize(qint64 w, qint64 h, QSize target)
+{
+    if (!target.isValid() || target.isEmpty() || target.width() > w || target.height() > h)
+        return QSize(int(w), int(h));
+    return target;
+}
+
+qint64 shrinkerBytes(QSize out)
+{
+    return qint64(out.width()) * out.height() * 20;
+}
+
+bool preadAll(int fd, void *buf, size_t n, qint64 offset)
+{
+    auto *p = static_cast<char *>(buf);
+    while (n > 0) {
+        const ssize_t got = ::pread(fd, p, n, off_t(offset));
+        if (got <= 0)
+            return false;
+        p += got;
+        n -= size_t(got);
+        offset += got;
+    }
+    return true;
+}
+
+RowDecodeResult notTaken(const char *why)
+{
+    RowDecodeResult r;
+    r.why = QString::fromLatin1(why);
+    return r;
+}
+
+bool tooLarge(qint64 w, qint64 h)
+{
+    return w > 65535 || h > 65535 || w * h > ImageCodec::kMaxPixels;
+}
+
+// ---- PNG ---------------------------------------------------------------
+
+struct PngSource
+{
+    int fd;
+    qint64 offset;
+    qint64 size;
+};
+
+void pngRead(png_structp png, png_bytep out, png_size_t n)
+{
+    auto *src = static_cast<PngSource *>(png_get_io_ptr(png));
+    if (qint64(n) > src->size - src->offset || !preadAll(src->fd, out, n, src->offset))
+        png_error(png, "short file");
+    src->offset += qint64(n);
+}
+
+void pngError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp)
+{
+    // Warnings leave the picture usable.
+}
+
+// The rows of an opened PNG into the shrinker; false on a decode error.
+// Kept apart so that nothing with a destructor lives in the frame that
+// libpng jumps back to.
+bool pngRows(png_structp png, png_infop info, QSize target, const ReserveFn &reserve,
+             RowDecodeResult &r, std::unique_ptr<AreaShrinker> &shrink, std::vector<quint32> &row)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_user_limits(png, 65535, 65535);
+    png_read_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info);
+    const png_uint_32 h = png_get_image_height(png, info);
+    if (tooLarge(w, h)) {
+        r.status = RowDecodeResult::TooLarge;
+        return true;
+    }
+    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+        r.why = QStringLiteral("interlaced");
+        return true;
+    }
+    png_set_expand(png);
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(w) * 4) {
+        r.why = QStringLiteral("unexpected pixel layout");
+        return true;
+    }
+    reserve(qint64(w) * 24 + shrinkerBytes(outputSize(w, h, target)));
+    shrink = std::make_unique<AreaShrinker>(int(w), int(h), outputSize(w, h, target));
+    row.resize(w);
+    for (png_uint_32 y = 0; y < h; ++y) {
+        png_read_row(png, reinterpret_cast<png_bytep>(row.data()), nullptr);
+        shrink->addRow(int(y), row.data());
+    }
+    r.image = shrink->result();
+    r.status = r.image.isNull() ? RowDecodeResult::NotTaken : RowDecodeResult::Done;
+    return true;
+}
+
+RowDecodeResult decodePng(int fd, qint64 size, QSize target, const ReserveFn &reserve)
+{
+    PngSource src {fd, 0, size};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+    if (!png)
+        return notTaken("no memory");
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return notTaken("no memory");
+    }
+    png_set_read_fn(png, &src, pngRead);
+    RowDecodeResult r;
+    std::unique_ptr<AreaShrinker> shrink;
+    std::vector<quint32> row;
+    const bool ok = pngRows(png, info, target, reserve, r, shrink, row);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!ok)
+        return notTaken("png decode failed");
+    return r;
+}
+
+// ---- TIFF --------------------------------------------------------------
+
+struct TiffSource
+{
+    int fd;
+    qint64 offset;
+    qint64 size;
+};
+
+tsize_t tiffRead(thandle_t h, tdata_t buf, tsize_t n)
+{
+    auto *s = static_cast<TiffSource *>(h);
+    const qint64 want = std::clamp<qint64>(n, 0, s->size - s->offset);
+    if (want <= 0)
+        return 0;
+    const ssize_t got = ::pread(s->fd, buf, size_t(want), off_t(s->offset));
+    if (got < 0)
+        return -1;
+    s->offset += got;
+    return got;
+}
+
+tsize_t tiffWrite(thandle_t, tdata_t, tsize_t)
+{
+    return -1;
+}
+
+toff_t tiffSeek(thandle_t h, toff_t off, int whence)
+{
+    auto *s = static_cast<TiffSource *>(h);
+    qint64 base = 0;
+    if (whence == SEEK_CUR)
+        base = s->offset;
+    else if (whence == SEEK_END)
+        base = s->size;
+    s->offset = base + qint64(off);
+    return toff_t(s->offset);
+}
+
+int tiffClose(thandle_t)
+{
+    return 0;
+}
+
+toff_t tiffSize(thandle_t h)
+{
+    return toff_t(static_cast<TiffSource *>(h)->size);
+}
+
+int tiffQuiet(TIFF *, void *, const char *, const char *, va_list)
+{
+    // Handled here: nothing reaches libtiff's (or anyone's) global handlers.
+    return 1;
+}
+
+RowDecodeResult decodeTiff(int fd, qint64 size, QSize target, const ReserveFn &reserve)
+{
+    TiffSource src {fd, 0, size};
+    TIFFOpenOptions *opts = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(opts, tiffQuiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(opts, tiffQuiet, nullptr);
+    // No mapping: strips are read through the callbacks like a file's.
+    TIFF *tif = TIFFClientOpenExt("picture", "rm", &src, tiffRead, tiffWrite, tiffSeek, tiffClose,
+                                  tiffSize, nullptr, nullptr, opts);
+    TIFFOpenOptionsFree(opts);
+    if (!tif)
+        return notTaken("tiff open failed");
+    std::unique_ptr<TIFF, void (*)(TIFF *)> guard(tif, TIFFClose);
+    uint32_t w = 0, h = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    if (w == 0 || h == 0)
+        return notTaken("no size");
+    RowDecodeResult r;
+    if (tooLarge(w, h)) {
+        r.status = RowDecodeResult::TooLarge;
+        return r;
+    }
+    char emsg[1024];
+    if (!TIFFRGBAImageOK(tif, emsg))
+        return notTaken("tiff kind not taken");
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+    AreaShrinker shrink(int(w), int(h), outputSize(w, h, target));
+    std::vector<quint32> row(w);
+    auto put = [&](int y, const uint32_t *abgr) {
+        // libtiff packs R in the low byte; Qt wants B there.
+        for (uint32_t x = 0; x < w; ++x) {
+            const uint32_t p = abgr[x];
+            row[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+        }
+        shrink.addRow(y, row.data());
+    };
+    // Rows come bottom-up from libtiff's RGBA readers; orientations other
+    // than top-down and bottom-up are left to the general component.
+    if (orientation != ORIENTATION_TOPLEFT && orientation != ORIENTATION_BOTLEFT)
+        return notTaken("orientation");
+    if (TIFFIsTiled(tif)) {
+        uint32_t tw = 0, th = 0;
+        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw);
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &th);
+        if (tw == 0 || th == 0 || qint64(tw) * th > 64LL * 1024 * 1024 / 4)
+            return notTaken("tile size");
+        reserve((qint64(tw) * th + qint64(w) * th) * 4 + shrinkerBytes(outputSize(w, h, target)));
+        std::vector<uint32_t> tile(size_t(tw) * th);
+        std::vector<uint32_t> band(size_t(w) * th);
+        for (uint32_t ty = 0; ty < h; ty += th) {
+            for (uint32_t tx = 0; tx < w; tx += tw) {
+                if (!TIFFReadRGBATile(tif, tx, ty, tile.data()))
+                    return notTaken("tile read failed");
+                const uint32_t cols = std::min(tw, w - tx);
+                for (uint32_t k = 0; k < th; ++k)
+                    memcpy(&band[size_t(k) * w + tx], &tile[size_t(th - 1 - k) * tw],
+                           cols * sizeof(uint32_t));
+            }
+            const uint32_t rows = std::min(th, h - ty);
+            for (uint32_t k = 0; k < rows; ++k)
+                put(int(ty + k), &band[size_t(k) * w]);
+        }
+    } else {
+        uint32_t rps = h;
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rps);
+        rps = std::clamp<uint32_t>(rps, 1, h);
+        if (qint64(rps) * w > ImageCodec::kMaxPixels)
+            return notTaken("strip size");
+        // A picture in one large strip is decoded whole by libtiff; the
+        // reservation lets only as many of those run as memory allows.
+        reserve(qint64(rps) * w * 4 + shrinkerBytes(outputSize(w, h, target)));
+        std::vector<uint32_t> strip(size_t(rps) * w);
+        for (uint32_t y0 = 0; y0 < h; y0 += rps) {
+            if (!TIFFReadRGBAStrip(tif, y0, strip.data()))
+                return notTaken("strip read failed");
+            const uint32_t rows = std::min(rps, h - y0);
+            for (uint32_t k = 0; k < rows; ++k)
+                put(int(y0 + k), &strip[size_t(rows - 1 - k) * w]);
+        }
+    }
+    r.image = shrink.result();
+    if (orientation == ORIENTATION_BOTLEFT)
+        r.image = r.image.mirrored(false, true);
+    r.status = r.image.isNull() ? RowDecodeResult::NotTaken : RowDecodeResult::Done;
+    return r;
+}
+
+// ---- BMP ---------------------------------------------------------------
+
+int maskShift(quint32 m)
+{
+    return m ? qCountTrailingZeroBits(m) : 0;
+}
+
+int maskBits(quint32 m)
+{
+    return m ? qPopulationCount(m >> maskShift(m)) : 0;
+}
+
+quint32 maskValue(quint32 v, quint32 m)
+{
+    if (!m)
+        return 0;
+    const int bits = maskBits(m);
+    const quint32 x = (v & m) >> maskShift(m);
+    const quint32 max = bits >= 32 ? 0xFFFFFFFFu : ((1u << bits) - 1);
+    return quint32((quint64(x) * 255 + max / 2) / max);
+}
+
+RowDecodeResult decodeBmp(int fd, qint64 size, QSize target, const ReserveFn &reserve)
+{
+    uchar head[14 + 124] = {};
+    if (size < 26 || !preadAll(fd, head, size_t(std::min<qint64>(size, sizeof head)), 0))
+        return notTaken("short header");
+    const quint32 dataOffset = qFromLittleEndian<quint32>(head + 10);
+    const quint32 infoSize = qFromLittleEndian<quint32>(head + 14);
+    if (infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108 && infoSize != 124)
+        return notTaken("header kind");
+    if (size < 14 + qint64(infoSize))
+        return notTaken("short header");
+    const qint32 w = qFromLittleEndian<qint32>(head + 18);
+    const qint32 hSigned = qFromLittleEndian<qint32>(head + 22);
+    const quint16 planes = qFromLittleEndian<quint16>(head + 26);
+    const quint16 bpp = qFromLittleEndian<quint16>(head + 28);
+    const quint32 compression = qFromLittleEndian<quint32>(head + 30);
+    quint32 colours = qFromLittleEndian<quint32>(head + 46);
+    if (w <= 0 || hSigned == 0 || hSigned == INT32_MIN || planes != 1)
+        return notTaken("size");
+    const bool topDown = hSigned < 0;
+    const qint64 h = topDown ? -qint64(hSigned) : hSigned;
+    RowDecodeResult r;
+    if (tooLarge(w, h)) {
+        r.status = RowDecodeResult::TooLarge;
+        return r;
+    }
+    quint32 rm = 0, gm = 0, bm = 0, am = 0;
+    const bool fields = compression == 3 || compression == 6;
+    if (compression != 0 && !fields)
+        return notTaken("encoding"); // run lengths and embedded pictures
+    if (fields) {
+        if (bpp != 16 && bpp != 32)
+            return notTaken("bit fields depth");
+        uchar m[16] = {};
+        // Masks follow a 40-byte header, or are part of a longer one.
+        if (!preadAll(fd, m, 16, 14 + 40))
+            return notTaken("short header");
+        rm = qFromLittleEndian<quint32>(m);
+        gm = qFromLittleEndian<quint32>(m + 4);
+        bm = qFromLittleEndian<quint32>(m + 8);
+        if (compression == 6 || infoSize >= 56)
+            am = qFromLittleEndian<quint32>(m + 12);
+        // GraphicsMagick reads an alpha mask only where the header holds one.
+        if (!rm || !gm || !bm)
+            return notTaken("masks");
+    } else if (bpp == 16) {
+        rm = 0x7C00;
+        gm = 0x03E0;
+        bm = 0x001F;
+    }
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+        return notTaken("depth");
+    if (bpp == 32 && !fields)
+        return notTaken("32-bit without masks");
+    std::vector<quint32> palette;
+    if (bpp <= 8) {
+        const quint32 most = 1u << bpp;
+        if (colours == 0 || colours > most)
+            colours = most;
+        std::vector<uchar> pal(size_t(colours) * 4);
+        if (!preadAll(fd, pal.data(), pal.size(), 14 + qint64(infoSize)))
+            return notTaken("palette");
+        palette.resize(most, 0xFF000000u);
+        for (quint32 i = 0; i < colours; ++i)
+            palette[i] = 0xFF000000u | pal[4 * i] | quint32(pal[4 * i + 1]) << 8
+                | quint32(pal[4 * i + 2]) << 16;
+    }
+    const qint64 stride = ((qint64(w) * bpp + 31) / 32) * 4;
+    if (qint64(dataOffset) + stride * h > size)
+        return notTaken("short data"); // a cut file: the general reader decides
+    reserve(std::min<qint64>(stride * h, 1 << 20) + stride + qint64(w) * 8
+            + shrinkerBytes(outputSize(w, h, target)));
+    AreaShrinker shrink(w, int(h), outputSize(w, h, target));
+    // Rows are read in blocks of about a megabyte.
+    const qint64 block = std::max<qint64>(1, (1 << 20) / stride);
+    std::vector<uchar> buf(size_t(stride * std::min(block, h)));
+    std::vector<quint32> row(static_cast<size_t>(w));
+    for (qint64 f0 = 0; f0 < h; f0 += block) {
+        const qint64 n = std::min(block, h - f0);
+        if (!preadAll(fd, buf.data(), size_t(stride * n), dataOffset + f0 * stride))
+            return notTaken("read failed");
+        for (qint64 k = 0; k < n; ++k) {
+            const uchar *s = buf.data() + k * stride;
+            const qint64 fileRow = f0 + k;
+            for (qint32 x = 0; x < w; ++x) {
+                quint32 p;
+                switch (bpp) {
+                case 1:
+                    p = palette[(s[x >> 3] >> (7 - (x & 7))) & 1];
+                    break;
+                case 4:
+                    p = palette[(s[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF];
+                    break;
+                case 8:
+                    p = palette[s[x]];
+                    break;
+                case 24:
+                    p = 0xFF000000u | s[3 * x] | quint32(s[3 * x + 1]) << 8
+                        | quint32(s[3 * x + 2]) << 16;
+                    break;
+                default: {
+                    const quint32 v = bpp == 16 ? qFromLittleEndian<quint16>(s + 2 * x)
+                                                : qFromLittleEndian<quint32>(s + 4 * x);
+                    p = maskValue(v, bm) | maskValue(v, gm) << 8 | maskValue(v, rm) << 16
+                        | (am ? maskValue(v, am) : 0xFFu) << 24;
+                    break;
+                }
+                }
+                row[size_t(x)] = p;
+            }
+            shrink.addRow(int(topDown ? fileRow : h - 1 - fileRow), row.data());
+        }
+    }
+    r.image = shrink.result();
+    r.status = r.image.isNull() ? RowDecodeResult::NotTaken : RowDecodeResult::Done;
+    return r;
+}
+
+} // namespace
+
+RowDecodeResult decodeByRows(int fd, qint64 size, ImageFormat format, QSize target,
+                             const ReserveFn &reserve)
+{
+    switch (format) {
+    case ImageFormat::Png:
+        return decodePng(fd, size, target, reserve);
+    case ImageFormat::Tiff:
+        return decodeTiff(fd, size, target, reserve);
+    case ImageFormat::Bmp:
+        return decodeBmp(fd, size, target, reserve);
+    default:
+        return notTaken("type");
+    }
+}

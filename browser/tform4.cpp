@@ -1,0 +1,34 @@
+#include "tform4.h"
+
+#include "dialogparts.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TForm4::TForm4(QWidget *parent) : QDialog(parent)
+{
+    setDialogFrame(this, "TForm4", QStringLiteral("Rename File"));
+    Label1 = new QLabel(QStringLiteral("New Name For File"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = new QLabel(QStringLiteral("Filename"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setTextFormat(Qt::PlainText);
+    Edit1 = dialogEdit(this, "Edit1", QStringLiteral("New File Name"), 220);
+    Label1->setBuddy(Edit1);
+    BitBtn1 = okButton(this, "BitBtn1", QStringLiteral("Change File Name"));
+    BitBtn2 = cancelButton(this, "BitBtn2", QStringLiteral("Cancel Change"));
+
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(Label2);
+    v->addWidget(Label1);
+    v->addWidget(Edit1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    v->addLayout(buttons);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+}

@@ -1,1 +1,0 @@
-// Mailboxes and forwarding.

@@ -1,0 +1,229 @@
+#include "mailboxfiles.h"
+
+#include "console/core/globals.h"
+#include "console/core/mailboxstore.h"
+#include "console/script/messagecomment.h"
+#include "platform/files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+bool allDigits(const QString &s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+// The number a file of a mailbox or of its _MSGTXT belongs to, upper case;
+// "" for files of no number.
+QString numberOfFile(const QString &name)
+{
+    const QString n = name.toUpper();
+    for (const char *prefix : {"VOICEMSG.", "VOICESTR.", "INETMSG."}) {
+        if (n.startsWith(QLatin1String(prefix)))
+            return n.mid(qsizetype(qstrlen(prefix)));
+    }
+    for (const char *prefix : {"RECV", "REST", "VOICE", "INET"}) {
+        const qsizetype len = qsizetype(qstrlen(prefix));
+        const qsizetype dot = n.indexOf(QLatin1Char('.'));
+        if (n.startsWith(QLatin1String(prefix)) && dot > len)
+            return n.mid(len, dot - len);
+    }
+    return QString();
+}
+
+QSet<QString> numbersInUse(const QString &folder)
+{
+    QSet<QString> used;
+    for (const QString &sub : {QString(), kCommentFolder}) {
+        const QString dir = sub.isEmpty() ? folder : plat::joinPath(folder, sub);
+        for (const QString &f : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            const QString n = numberOfFile(f);
+            if (!n.isEmpty())
+                used.insert(n);
+        }
+    }
+    return used;
+}
+
+} // namespace
+
+QString MessageNumberText(const QString &item3)
+{
+    if (!allDigits(item3))
+        return QStringLiteral("000");
+    if (item3.size() == 1)
+        return QStringLiteral("00") + item3;
+    if (item3.size() == 2)
+        return QLatin1Char('0') + item3;
+    return item3;
+}
+
+QString NextMessageCounter(const QString &number)
+{
+    if (!allDigits(number))
+        return QStringLiteral("1");
+    bool ok = false;
+    const qulonglong value = number.toULongLong(&ok);
+    return ok ? QString::number(value + 1) : QStringLiteral("1");
+}
+
+bool MessageNumberInUse(const QString &folder, const QString &number)
+{
+    return numbersInUse(folder).contains(number.toUpper());
+}
+
+bool TakeNewMessageNumber(const QString &mailbox, QString *number)
+{
+    if (!ReadMailboxProfile(mailbox, ProfileFile::Voice))
+        return false;
+    const QSet<QString> used = numbersInUse(programPath(mailbox));
+    QString n = MessageNumberText(gMailboxProfile.item(3));
+    // A number whose files exist is never taken again, so nothing of an
+    // earlier message is overwritten or inherited (its comment, its fax).
+    while (used.contains(n))
+        n = MessageNumberText(NextMessageCounter(n));
+    *number = n;
+    return true;
+}
+
+bool AdvanceMessageCounter(const QString &mailbox, const QString &number)
+{
+    if (!ReadMailboxProfile(mailbox, ProfileFile::Voice))
+        return false;
+    gMailboxProfile.item(3) = NextMessageCounter(number);
+    return WriteMailboxProfile(mailbox, ProfileFile::Voice);
+}
+
+QString SavedMessageName(const QString &newMessage)
+{
+    return newMessage.left(5) + QStringLiteral("STR") + newMessage.mid(8);
+}
+
+QString SavedFaxPageName(const QString &newFaxPage)
+{
+    return newFaxPage.left(2) + QStringLiteral("ST") + newFaxPage.mid(4);
+}
+
+QString MessageNumberOf(const QString &messageFile)
+{
+    return messageFile.mid(9, 3);
+}
+
+QString MessageFaxBase(const QString &messageFile)
+{
+    const bool saved
+        = messageFile.left(8).compare(QLatin1String("VOICESTR"), Qt::CaseInsensitive) == 0;
+    return (saved ? QStringLiteral("REST") : QStringLiteral("RECV")) + MessageNumberOf(messageFile);
+}
+
+bool MessageHasFax(const QString &folder, const QString &messageFile)
+{
+    return !plat::dirFiles(folder, MessageFaxBase(messageFile) + QStringLiteral(".001")).isEmpty();
+}
+
+int FaxPageCount(const QString &folder, const QString &faxBase)
+{
+    return int(plat::dirFiles(folder, faxBase + QStringLiteral(".0*")).size());
+}
+
+QStringList FaxFiles(const QString &folder, const QString &faxBase)
+{
+    QStringList out;
+    // "BASE.*" also matches the bare name; a fax's files all have a period.
+    for (const QString &f : plat::dirFiles(folder, faxBase + QStringLiteral(".*"))) {
+        if (f.contains(QLatin1Char('.')))
+            out.append(f);
+    }
+    return out;
+}
+
+int VoiceRateOfHeader(const QByteArray &firstBytes)
+{
+    if (firstBytes.size() < 79)
+        return 3500;
+    const auto a = quint8(firstBytes.at(77));
+    const auto b = quint8(firstBytes.at(78));
+    return (a == 182 && b == 182) || (a == 254 && b == 254) ? 2000 : 3500;
+}
+
+int VoiceRateOfFile(const QString &path)
+{
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        return 3500;
+    return VoiceRateOfHeader(f.read(79));
+}
+
+int VoiceSeconds(qint64 sizeInBytes, int rate)
+{
+    if (rate <= 0)
+        return 0;
+    return int((sizeInBytes * 2 + rate) / (2 * qint64(rate)));
+}
+
+int CountNewMessages(const QString &folder, const QDateTime &now)
+{
+    int count = 0;
+    const QDir dir(folder);
+    for (const QString &name : plat::dirFiles(folder, kNewMessagePattern)) {
+        const QFileInfo fi(dir.filePath(name));
+        if (fi.size() >= kShortMessageBytes) {
+            ++count;
+            continue;
+        }
+        if (fi.lastModified().secsTo(now) > kShortMessageAgeSeconds)
+            QFile::remove(fi.filePath());
+    }
+    return count;
+}
+
+QString MessageCommentName(const QString &messageFile)
+{
+    return QStringLiteral("VOICE") + MessageNumberOf(messageFile) + QStringLiteral("._TX");
+}
+
+QString FaxCommentName(const QString &faxBase)
+{
+    return QStringLiteral("RECV") + faxBase.mid(4, 3) + QStringLiteral("._TX");
+}
+
+QString InternetCommentName(const QString &internetMessage)
+{
+    return QStringLiteral("INET") + internetMessage.mid(8, 3) + QStringLiteral("._TX");
+}
+
+QString FindItemComment(const QString &folder, const QString &commentName)
+{
+    const QString comments = plat::joinPath(folder, kCommentFolder);
+    const QString onDisk = plat::findNoCase(comments, commentName);
+    return onDisk.isEmpty() ? QString() : plat::joinPath(comments, onDisk);
+}
+
+QString ReadItemComment(const QString &folder, const QString &commentName)
+{
+    QString text;
+    const QString path = FindItemComment(folder, commentName);
+    if (!path.isEmpty())
+        MessageComment::read(path, &text);
+    return text;
+}
+
+bool WriteItemComment(const QString &folder, const QString &commentName, const QString &text)
+{
+    // An earlier file of the name in another case is the one replaced, so
+    // the item never has two comments.
+    QString path = FindItemComment(folder, commentName);
+    if (path.isEmpty())
+        path = plat::joinPath(plat::joinPath(folder, kCommentFolder), commentName);
+    return MessageComment::write(path, text);
+}

@@ -1,0 +1,60 @@
+#include "messagecomment.h"
+
+#include "platform/datafile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+int gCommentsDirty = 0;
+
+QString SystemMessageCommentName(const QString &messageFile)
+{
+    const qsizetype dot = messageFile.indexOf(QLatin1Char('.'));
+    const QString stem = dot < 0 ? messageFile + QLatin1Char('.') : messageFile.left(dot + 1);
+    return stem + QStringLiteral("_TX");
+}
+
+namespace MessageComment {
+
+QString fromBytes(const QByteArray &data)
+{
+    QString text = QString::fromLatin1(data);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QByteArray toBytes(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return t.toLatin1();
+}
+
+bool read(const QString &path, QString *text)
+{
+    text->clear();
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return true;
+    // A pipe or device under the comment's name would block the window.
+    if (!fi.isFile())
+        return false;
+    QByteArray data;
+    if (!plat::readFile(path, data))
+        return false;
+    *text = fromBytes(data);
+    return true;
+}
+
+bool write(const QString &path, const QString &text)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
+        return false;
+    return plat::writeFileAtomically(path, toBytes(text));
+}
+
+} // namespace MessageComment

@@ -1,0 +1,32 @@
+#pragma once
+// The comment kept beside a message or fax: a file in the folder _MSGTXT
+// next to it, holding the comment pane's text exactly (line breaks as CR LF,
+// nothing added at the end), read back whole. A missing file is an empty
+// comment.
+#include <QString>
+
+// 1 while the comment pane of the window on screen differs from the comment
+// last loaded or saved.
+extern int gCommentsDirty;
+
+inline const QString kCommentFolder = QStringLiteral("_MSGTXT");
+
+// The comment file of a system message: the file's name up to and including
+// its first "." followed by "_TX" ("HELLO.MSG" gives "HELLO._TX"; a name
+// without a period gets one).
+QString SystemMessageCommentName(const QString &messageFile);
+
+namespace MessageComment {
+// The file's bytes as the pane's text: CR LF (and a lone CR or LF) become
+// line breaks, single-byte text.
+QString fromBytes(const QByteArray &data);
+QByteArray toBytes(const QString &text);
+
+// The text of the comment file at path; "" when it is missing. False only
+// when a file is there but cannot be read.
+bool read(const QString &path, QString *text);
+// Replaces the comment file at path with text (written beside it and
+// renamed); creates the folder _MSGTXT it lies in when missing. False when
+// it could not be written; the old file then stays.
+bool write(const QString &path, const QString &text);
+} // namespace MessageComment
