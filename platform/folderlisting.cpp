@@ -1,5 +1,6 @@
 #include "folderlisting.h"
 
+#include "datafile.h"
 #include "files.h"
 
 #include <QFile>
@@ -106,13 +107,6 @@ bool FolderListing::isFile(const Entry &e) const
     return e.kind == Kind::File;
 }
 
-bool FolderListing::isFolder(const Entry &e) const
-{
-    if (e.kind == Kind::Unknown)
-        return QFileInfo(joinPath(m_folder, e.name)).isDir();
-    return e.kind == Kind::Folder;
-}
-
 qsizetype FolderListing::findFileIndex(const QString &name) const
 {
     if (!m_listed || name.isEmpty() || name.contains(QLatin1Char('/')))
@@ -127,7 +121,8 @@ qsizetype FolderListing::findFileIndex(const QString &name) const
     for (auto it = m_byFoldedName.constFind(folded);
          it != m_byFoldedName.cend() && it.key() == folded; ++it) {
         const Entry &e = m_entries.at(*it);
-        if (!isFolder(e) && (found < 0 || e.name < m_entries.at(found).name))
+        // Only a regular file: a pipe or device would block or mislead.
+        if (isFile(e) && (found < 0 || e.name < m_entries.at(found).name))
             found = *it;
     }
     return found;
@@ -192,7 +187,7 @@ bool readPlainFileAt(int dirFd, const char *path, qint64 limit, QByteArray &data
 
 bool readPlainFile(const QString &path, qint64 limit, QByteArray &data)
 {
-    return readPlainFileAt(AT_FDCWD, QFile::encodeName(path).constData(), limit, data);
+    return readFileStart(path, data, limit) == ReadStatus::Ok;
 }
 
 std::vector<std::optional<QByteArray>> readPlainFiles(const QString &folder,

@@ -43,16 +43,15 @@ public:
     // without regard to case, then by the exact name.
     QList<qsizetype> sortedIndices() const;
     // The name on disk of the file that name stands for: name itself when
-    // that is a file, else an entry that differs from it only in case and is
-    // no folder; an empty text when there is none. As findNoCase, without a
-    // new listing.
+    // that is a regular file, else a regular file whose name differs from it
+    // only in case; an empty text when there is none. As findNoCase, without
+    // a new listing.
     QString findFile(const QString &name) const;
     // The same as an index of entries(), or -1 (also when not listed).
     qsizetype findFileIndex(const QString &name) const;
 
 private:
     bool isFile(const Entry &e) const;
-    bool isFolder(const Entry &e) const;
 
     QString m_folder;
     QList<Entry> m_entries;
