@@ -24,20 +24,6 @@ namespace {
 
 constexpr int kMailboxRole = Qt::UserRole + 1;
 
-// The pointer over the window while an action runs or a window it opened is
-// up; the arrow again afterwards on every path.
-class BusyPointer
-{
-public:
-    explicit BusyPointer(QWidget *w) : m_w(w) { m_w->setCursor(Qt::WaitCursor); }
-    ~BusyPointer() { m_w->setCursor(Qt::ArrowCursor); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-
-private:
-    QWidget *m_w;
-};
-
 bool isLineDigit(const QString &s)
 {
     return s.size() == 1 && s.at(0) >= QLatin1Char('1') && s.at(0) <= QLatin1Char('8');
@@ -134,20 +120,19 @@ QString frmMBXMsgs::mailboxOf(const QListWidgetItem *item)
     return item ? item->data(kMailboxRole).toString() : QString();
 }
 
-void frmMBXMsgs::addLine(const QString &mailbox)
-{
-    auto *item = new QListWidgetItem(BuildMailboxLine(mailbox));
-    item->setData(kMailboxRole, mailbox);
-    lstMailboxes->addItem(item);
-}
-
 void frmMBXMsgs::buildList()
 {
     lstMailboxes->clear();
-    for (const QString &name : VoiceMailboxNames())
-        addLine(name);
-    for (int i = 0; i < lstMailboxes->count(); ++i)
-        EnsureCommentFolder(mailboxOf(lstMailboxes->item(i)));
+    // The sorted list places each line as it comes; adding them all at once
+    // sorts once.
+    lstMailboxes->setSortingEnabled(false);
+    for (const MailboxListEntry &e : BuildMailboxList()) {
+        auto *item = new QListWidgetItem(e.line);
+        item->setData(kMailboxRole, e.mailbox);
+        lstMailboxes->addItem(item);
+    }
+    lstMailboxes->sortItems();
+    lstMailboxes->setSortingEnabled(true);
     if (lstMailboxes->count() > 0)
         lstMailboxes->setCurrentRow(0);
 }
