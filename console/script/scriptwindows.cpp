@@ -3,6 +3,7 @@
 #include "console/core/openers.h"
 #include "console/core/scriptservices.h"
 #include "console/core/startup.h"
+#include "frmcallerid.h"
 #include "frmfunctions.h"
 #include "frmmessageextension.h"
 #include "frmmsgexts.h"
@@ -28,6 +29,10 @@ void RegisterScriptWindows()
     RegisterVectorChoices();
     RegisterWindowOpener(QStringLiteral("frmVector"), [](QWidget *parent) {
         frmVector w(parent);
+        plat::execModal(&w);
+    });
+    RegisterWindowOpener(QStringLiteral("frmCallerID"), [](QWidget *parent) {
+        frmCallerID w(parent);
         plat::execModal(&w);
     });
     SetStartupScriptIndexer(&BuildScriptIndexAtStartup);
