@@ -3,6 +3,11 @@
 #include "console/core/voicefiles.h"
 #include "programfolder.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestConfigFiles : public QObject
@@ -36,6 +41,65 @@ private slots:
         QVERIFY(!WriteConfigValue("MULTILINGUAL", "MENU\r\nCID=CID", kMlCfg));
         QCOMPARE(pf.read("ML.CFG"), QByteArray("[CALLORA]\r\nMULTILINGUAL=LANG\r\n"));
         QCOMPARE(ReadConfigValue("CID", kMlCfg), QString());
+    }
+
+    // Files found in another case are the files: read, and written in
+    // place without a second file beside them.
+    void dataFilesInAnyCase()
+    {
+        ProgramFolder pf;
+        pf.write("ml.cfg", "[CALLORA]\r\nRETRIES=3\r\n");
+        pf.write("config.voi", "6,7,1\r\n");
+        QCOMPARE(ReadConfigValue("RETRIES", kMlCfg), QString("3"));
+        QVERIFY(WriteConfigValue("COM1", "1016", kMlCfg));
+        gVoiceConfig = VoiceConfig();
+        ReadVoiceConfig();
+        QCOMPARE(gVoiceConfig.item(2), QString("7"));
+        QVERIFY(WriteVoiceConfig());
+        QCOMPARE(QDir(pf.path()).entryList(QDir::Files), (QStringList {"config.voi", "ml.cfg"}));
+        QCOMPARE(pf.read("ml.cfg"), QByteArray("[CALLORA]\r\nRETRIES=3\r\nCOM1=1016\r\n"));
+        QVERIFY(pf.read("config.voi").startsWith("6,7,1\r\n"));
+    }
+
+    // Two processes write keys of one ML.CFG at the same time: a key that
+    // neither writes is never lost, at any moment, and (as they take turns)
+    // each writer's own last value is what the file holds at the end.
+    void twoWritersLoseNoKey()
+    {
+        // On a memory file system where there is one: every write is synced.
+        QTemporaryDir dir(QFileInfo("/dev/shm").isWritable() ? "/dev/shm/kalwXXXXXX" : QString());
+        QVERIFY(dir.isValid());
+        const QString saved = gProgramDir;
+        gProgramDir = dir.path();
+        const QByteArray start = "[CALLORA]\r\nRETRIES=3\r\nCOM1=1016\r\n";
+        {
+            QFile f(dir.filePath("ML.CFG"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(start);
+        }
+        constexpr int kWrites = 2000;
+        QProcess other;
+        other.start(QCoreApplication::applicationFilePath(),
+                    {"--second-writer", dir.path(), QString::number(kWrites)});
+        QVERIFY(other.waitForStarted());
+        // The writes overlap from the first on.
+        QTRY_VERIFY_WITH_TIMEOUT(!ReadConfigValue("OTHER", kMlCfg).isEmpty(), 20000);
+        int lost = 0;
+        for (int i = 1; i <= kWrites; ++i) {
+            QVERIFY(WriteConfigValue("MINE", QString::number(i), kMlCfg));
+            if (ReadConfigValue("RETRIES", kMlCfg) != "3"
+                || ReadConfigValue("COM1", kMlCfg) != "1016"
+                || ReadConfigValue("MINE", kMlCfg) != QString::number(i))
+                ++lost;
+        }
+        QVERIFY(other.waitForFinished(120000));
+        QCOMPARE(other.exitCode(), 0);
+        QCOMPARE(lost, 0);
+        QCOMPARE(ReadConfigValue("OTHER", kMlCfg), QString::number(kWrites));
+        QCOMPARE(ReadConfigValue("MINE", kMlCfg), QString::number(kWrites));
+        QCOMPARE(ReadConfigValue("RETRIES", kMlCfg), QString("3"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"ML.CFG"});
+        gProgramDir = saved;
     }
 
     void headerlessFileReadsEmpty()
@@ -152,6 +216,39 @@ private slots:
         QCOMPARE(gVoiceConfig.item(16), QString("123"));
     }
 
+    // An item that would shift every later field (possible from a damaged
+    // file read back) is refused and the old file kept.
+    void itemsThatShiftFieldsRefused_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("storable");
+        QTest::newRow("comma in unquoted item") << 20 << "MAIN,MENU" << false;
+        QTest::newRow("comma in a volume") << 1 << "6,6" << false;
+        QTest::newRow("comma in quoted dial string") << 21 << "9,,1" << true;
+        QTest::newRow("quote in unquoted item") << 19 << "M\"G" << false;
+        QTest::newRow("leading quote in unquoted item") << 18 << "\"LANG" << false;
+        QTest::newRow("quote in quoted item") << 23 << "1\"2" << false;
+        QTest::newRow("line break") << 13 << "2\r\n3" << false;
+        QTest::newRow("lone LF in quoted item") << 15 << "9\n1" << false;
+        QTest::newRow("lone CR") << 17 << "1\r" << false;
+        QTest::newRow("blank inside") << 20 << "MAIN MENU" << true;
+    }
+    void itemsThatShiftFieldsRefused()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, value);
+        QFETCH(bool, storable);
+        ProgramFolder pf;
+        pf.write("CONFIG.VOI", "old\r\n");
+        gVoiceConfig = sample();
+        gVoiceConfig.item(item) = value;
+        QCOMPARE(gVoiceConfig.canSerialize(), storable);
+        QCOMPARE(WriteVoiceConfig(), storable);
+        if (!storable)
+            QCOMPARE(pf.read("CONFIG.VOI"), QByteArray("old\r\n"));
+    }
+
     void missingFileLeavesItems()
     {
         ProgramFolder pf;
@@ -161,8 +258,23 @@ private slots:
     }
 };
 
+// The second writer of the two-writer test, run as a process of its own:
+// rewrites the key OTHER of FOLDER/ML.CFG count times.
+int secondWriter(const QString &folder, int count)
+{
+    gProgramDir = folder;
+    for (int i = 1; i <= count; ++i) {
+        if (!WriteConfigValue("OTHER", QString::number(i), kMlCfg))
+            return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
+    if (argc == 4 && qstrcmp(argv[1], "--second-writer") == 0)
+        return secondWriter(QString::fromLocal8Bit(argv[2]), atoi(argv[3]));
+    QCoreApplication app(argc, argv);
     int status = 0;
     {
         TestConfigFiles t;

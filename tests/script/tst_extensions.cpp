@@ -11,6 +11,7 @@
 
 #include "boxes.h"
 #include "programfolder.h"
+#include "writefaults.h"
 
 #include <QDir>
 #include <QLabel>
@@ -73,6 +74,8 @@ private slots:
     void editorFollowsSystemSetupsBox();
     void editorRefusesASystemFileName();
     void editorReportsAFailedWrite();
+    void editorKeepsTheMenuOnAFailedStep_data();
+    void editorKeepsTheMenuOnAFailedStep();
     void chooserButtons_data();
     void chooserButtons();
     void chooserCancelAndCloseBox();
@@ -318,6 +321,37 @@ void tst_Extensions::editorReportsAFailedWrite()
         click(d, "cmdCancel");
     });
     QVERIFY(OpenWindow("frmMsgExts", nullptr));
+}
+
+// The write fails at one of its steps as on a full disk: the box, the
+// window stays open, the old menu byte for byte.
+void tst_Extensions::editorKeepsTheMenuOnAFailedStep_data()
+{
+    QTest::addColumn<plat::WriteStep>("step");
+    addWriteStepRows();
+}
+
+void tst_Extensions::editorKeepsTheMenuOnAFailedStep()
+{
+    QFETCH(plat::WriteStep, step);
+    MenuFolder m;
+    const QByteArray old = menuFile({"ENG", "SPA"});
+    m.folder.write("LANGS.DAT", old);
+    ModalDriver driver;
+    BoxRecorder boxes;
+    WriteFault fault(step, "LANGS.DAT");
+    driver.then([&](QDialog &d) {
+        QTest::keyClicks(box(d, 2), "GER");
+        click(d, "cmdSave");
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, QStringLiteral("Save Extensions"));
+        QVERIFY(d.isVisible());
+        click(d, "cmdCancel");
+    });
+    QVERIFY(OpenWindow("frmMsgExts", nullptr));
+    QCOMPARE(fault.failed(), 1);
+    QCOMPARE(m.folder.read("LANGS.DAT"), old);
+    QCOMPARE(folderEntries(m.folder.path()), QStringList {"LANGS.DAT"});
 }
 
 void tst_Extensions::chooserButtons_data()
