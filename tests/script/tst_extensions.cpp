@@ -73,9 +73,8 @@ private slots:
     void editorCancelWritesNothing();
     void editorFollowsSystemSetupsBox();
     void editorRefusesASystemFileName();
+    void editorReportsAFailedWrite_data();
     void editorReportsAFailedWrite();
-    void editorKeepsTheMenuOnAFailedStep_data();
-    void editorKeepsTheMenuOnAFailedStep();
     void chooserButtons_data();
     void chooserButtons();
     void chooserCancelAndCloseBox();
@@ -306,10 +305,31 @@ void tst_Extensions::editorRefusesASystemFileName()
     QCOMPARE(m.folder.read("COM.DAT"), QByteArray("1,3F8,4\r\n"));
 }
 
+// A folder in the way of the menu file, or its write failing at one of its
+// steps as on a full disk: the box, the window stays open, and the old menu
+// stays byte for byte.
+void tst_Extensions::editorReportsAFailedWrite_data()
+{
+    QTest::addColumn<bool>("folderInTheWay");
+    QTest::addColumn<plat::WriteStep>("step");
+    QTest::newRow("folder in the way") << true << plat::WriteStep::Create;
+    for (const auto &[name, step] : writeSteps())
+        QTest::newRow(name.constData()) << false << step;
+}
+
 void tst_Extensions::editorReportsAFailedWrite()
 {
+    QFETCH(bool, folderInTheWay);
+    QFETCH(plat::WriteStep, step);
     MenuFolder m;
-    QDir(m.folder.path()).mkdir("LANGS.DAT");
+    const QByteArray old = menuFile({"", "SPA"});
+    std::optional<WriteFault> fault;
+    if (folderInTheWay) {
+        QDir(m.folder.path()).mkdir("LANGS.DAT");
+    } else {
+        m.folder.write("LANGS.DAT", old);
+        fault.emplace(step, "LANGS.DAT");
+    }
     ModalDriver driver;
     BoxRecorder boxes;
     driver.then([&](QDialog &d) {
@@ -321,37 +341,11 @@ void tst_Extensions::editorReportsAFailedWrite()
         click(d, "cmdCancel");
     });
     QVERIFY(OpenWindow("frmMsgExts", nullptr));
-}
-
-// The write fails at one of its steps as on a full disk: the box, the
-// window stays open, the old menu byte for byte.
-void tst_Extensions::editorKeepsTheMenuOnAFailedStep_data()
-{
-    QTest::addColumn<plat::WriteStep>("step");
-    addWriteStepRows();
-}
-
-void tst_Extensions::editorKeepsTheMenuOnAFailedStep()
-{
-    QFETCH(plat::WriteStep, step);
-    MenuFolder m;
-    const QByteArray old = menuFile({"ENG", "SPA"});
-    m.folder.write("LANGS.DAT", old);
-    ModalDriver driver;
-    BoxRecorder boxes;
-    WriteFault fault(step, "LANGS.DAT");
-    driver.then([&](QDialog &d) {
-        QTest::keyClicks(box(d, 2), "GER");
-        click(d, "cmdSave");
-        QCOMPARE(boxes.count(), 1);
-        QCOMPARE(boxes.last().title, QStringLiteral("Save Extensions"));
-        QVERIFY(d.isVisible());
-        click(d, "cmdCancel");
-    });
-    QVERIFY(OpenWindow("frmMsgExts", nullptr));
-    QCOMPARE(fault.failed(), 1);
-    QCOMPARE(m.folder.read("LANGS.DAT"), old);
-    QCOMPARE(folderEntries(m.folder.path()), QStringList {"LANGS.DAT"});
+    if (fault) {
+        QCOMPARE(fault->failed(), 1);
+        QCOMPARE(m.folder.read("LANGS.DAT"), old);
+        QCOMPARE(folderEntries(m.folder.path()), QStringList {"LANGS.DAT"});
+    }
 }
 
 void tst_Extensions::chooserButtons_data()

@@ -5,12 +5,15 @@
 #include "console/core/configfiles.h"
 #include "console/core/frmadvancedopts.h"
 #include "console/core/frmcomaddress.h"
+#include "console/core/frmdialfaxsetup.h"
 #include "console/core/frmfourline.h"
+#include "console/core/frmlogfile.h"
 #include "console/core/frmplayoptions.h"
 #include "console/core/frmrecordoptions.h"
 #include "console/core/globals.h"
 #include "console/core/mailboxstore.h"
 #include "console/core/openers.h"
+#include "console/core/setupwindows.h"
 #include "console/script/scriptwindows.h"
 #include "platform/spinbutton.h"
 
@@ -76,6 +79,9 @@ struct FullProgramFolder
         write("MPROFILE.DAT", kProfile);
         write("GREETING.MSG", QByteArray(3000, 'g'));
         write("PAGEMSG.MSG", "page");
+        write("MAINMENU.MSG", "greeting");
+        if (read("MAINMENU.DAT") == "<missing>")
+            write("MAINMENU.DAT", "key map");
         write("LANGS.DAT",
               ",,\r\n4,ENG\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,"
               "\r\n1,\r\n1,\r\n");
@@ -106,7 +112,11 @@ class TestFullDisk : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { RegisterScriptWindows(); }
+    void initTestCase()
+    {
+        RegisterCoreSetupWindows();
+        RegisterScriptWindows();
+    }
 
     void windowsKeepTheirFiles_data()
     {
@@ -122,6 +132,10 @@ private slots:
                                                   << "Save Advanced Options";
         QTest::newRow("Hardware Settings, COM.DAT") << "hardware"
                                                     << "Save Hardware Settings";
+        QTest::newRow("Call Logging, ML.CFG") << "logging"
+                                              << "Save Call Logging";
+        QTest::newRow("System Setup, CONFIG.VOI and ML.CFG") << "setup"
+                                                             << "Save System Setup";
     }
     void windowsKeepTheirFiles()
     {
@@ -141,6 +155,10 @@ private slots:
             w.reset(new frmComAddress);
         else if (window == "advanced")
             w.reset(new frmAdvancedOpts);
+        else if (window == "logging")
+            w.reset(new frmLogFile);
+        else if (window == "setup")
+            w.reset(new frmDialFaxSetup);
         else
             w.reset(new frmFourLine);
         w->show();
@@ -150,7 +168,11 @@ private slots:
             child<QLineEdit>(*w, "txtAddress2")->setText("2E0");
         else if (window == "hardware")
             child<QComboBox>(*w, "cmbLine1Com1")->setCurrentText("2");
-        click(*w, "cmdSave");
+        else if (window == "logging")
+            QTest::keyClicks(child<QLineEdit>(*w, "txtLogFileName"), "CALLS");
+        else if (window == "setup")
+            child<plat::SpinButton>(*w, "spnRingsTillAns")->pressUp();
+        click(*w, window == "logging" ? "cmdExit" : "cmdSave");
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().title, title);
         QVERIFY(w->isVisible());
