@@ -22,3 +22,6 @@ extern bool PrintingThumbs;
 using UrlOpener = std::function<bool(const QUrl &)>;
 UrlOpener setUrlOpener(UrlOpener opener);
 bool openUrl(const QUrl &url);
+// True when the desktop has a program for the file (or a test's opener
+// stands in for the desktop).
+bool desktopCanShow(const QString &path);

@@ -7,10 +7,29 @@
 DriveComboBox::DriveComboBox(QWidget *parent) : QComboBox(parent)
 {
     reload();
-    connect(this, &QComboBox::activated, this, [this](int i) {
-        if (m_tree && !m_tree->setDirectory(itemText(i)))
-            follow();
-    });
+    connect(this, &QComboBox::activated, this, [this](int i) { pick(itemText(i)); });
+}
+
+QString DriveComboBox::rootOf(const QString &folder) const
+{
+    return m_rootOf ? m_rootOf(folder) : QStorageInfo(folder).rootPath();
+}
+
+void DriveComboBox::pick(const QString &root)
+{
+    if (!m_tree)
+        return;
+    const QString shown = m_tree->directory();
+    if (!shown.isEmpty() && rootOf(shown) == root) {
+        follow();
+        return;
+    }
+    // The volume's current folder may have gone since; then its root.
+    const QString current = m_current.value(root);
+    if (!current.isEmpty() && m_tree->setDirectory(current))
+        return;
+    if (!m_tree->setDirectory(root))
+        follow();
 }
 
 void DriveComboBox::reload()
@@ -44,7 +63,8 @@ void DriveComboBox::follow()
 {
     if (!m_tree || m_tree->directory().isEmpty())
         return;
-    const QString root = QStorageInfo(m_tree->directory()).rootPath();
+    const QString root = rootOf(m_tree->directory());
+    m_current.insert(root, m_tree->directory());
     int i = findText(root);
     if (i < 0) {
         addItem(root);

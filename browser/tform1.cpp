@@ -4,6 +4,7 @@
 #include "browsersettings.h"
 #include "directorylistbox.h"
 #include "drivecombobox.h"
+#include "helpwindow.h"
 #include "imagecodec.h"
 #include "notavailable.h"
 #include "taboutbox.h"
@@ -245,6 +246,9 @@ void TForm1::buildControls()
     HeaderControl1->resizeSection(0, 161);
     HeaderControl1->resizeSection(1, 1000);
     HeaderControl1->setFixedHeight(17);
+    // Captions stand at the left of their sections: "Files" spans far past
+    // the window's edge, and centred it would never be seen.
+    HeaderControl1->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     HeaderControl1->setToolTip(QStringLiteral("Size Control"));
     HeaderControl1->setStatusTip(QStringLiteral("Size Control"));
     v->addWidget(HeaderControl1);
@@ -733,7 +737,16 @@ void TForm1::openHelp()
     QString path = QDir::current().absoluteFilePath(kHelpFile);
     if (!QFileInfo::exists(path))
         path = QDir(plat::programFolder()).absoluteFilePath(kHelpFile);
-    if (!QFileInfo::exists(path) || !openUrl(QUrl::fromLocalFile(path)))
+    if (!QFileInfo::exists(path)) {
+        showError(this, QStringLiteral("Cannot open the help file %1.").arg(kHelpFile));
+        return;
+    }
+    // Where the desktop cannot show the file, the browser shows its text.
+    if (desktopCanShow(path) && openUrl(QUrl::fromLocalFile(path)))
+        return;
+    if (!m_help)
+        m_help = new HelpWindow(this);
+    if (!m_help->showFile(path))
         showError(this, QStringLiteral("Cannot open the help file %1.").arg(kHelpFile));
 }
 

@@ -8,6 +8,7 @@
 
 class DirectoryListBox;
 class DriveComboBox;
+class HelpWindow;
 class QAction;
 class QActionGroup;
 class QButtonGroup;
@@ -102,6 +103,8 @@ protected:
     bool event(QEvent *e) override;
 
 private:
+    // The help text shown where the desktop cannot show the help file.
+    HelpWindow *m_help = nullptr;
     void buildControls();
     void buildMenus();
     void connectHandlers();

@@ -108,8 +108,9 @@ ThumbListView::ThumbListView(QWidget *parent) : QStackedWidget(parent)
                               | QAbstractItemView::SelectedClicked);
     m_report->setSortingEnabled(true);
     m_report->sortByColumn(0, Qt::AscendingOrder);
-    // Column headers do not sort.
+    // Column headers do not sort, so they show no sort arrow either.
     m_report->header()->setSectionsClickable(false);
+    m_report->header()->setSortIndicatorShown(false);
     m_report->setContextMenuPolicy(Qt::CustomContextMenu);
 
     addWidget(m_icons);
@@ -160,6 +161,7 @@ void ThumbListView::setSorted(bool on)
     m_icons->setSortingEnabled(on);
     m_report->setSortingEnabled(on);
     m_report->header()->setSectionsClickable(false);
+    m_report->header()->setSortIndicatorShown(false);
     if (on) {
         m_icons->sortItems(Qt::AscendingOrder);
         m_report->sortByColumn(0, Qt::AscendingOrder);

@@ -3,21 +3,122 @@
 // CR LF when written (CR LF or LF accepted when read), replaced whole so that
 // the engine never sees a half-written file.
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace plat {
 
 // Writes data to path through a file beside it that is then renamed over
-// it; on failure the old file stays whole and false is returned.
+// it; on failure the old file stays whole and false is returned. The file
+// name is resolved without regard to case (resolveNoCase), so an existing
+// file in another case is the one replaced.
 bool writeFileAtomically(const QString &path, const QByteArray &data);
+
+struct WriteOptions
+{
+    // The permissions of a file made new; an existing file keeps its own.
+    std::optional<QFile::Permissions> permissions;
+    // Fails (errno EEXIST) instead of replacing a file that exists by the
+    // time the new one would be put in place.
+    bool createOnly = false;
+};
+bool writeFileAtomically(const QString &path, const QByteArray &data, const WriteOptions &options);
+
+// The steps of a replacing write: the file beside the target is created,
+// written, flushed and synced to the disk, then renamed over the target.
+enum class WriteStep { Create, Write, Flush, Sync, Rename };
+
+// The fault seam for tests: consulted before each step of every replacing
+// write (and every folder made for a mailbox) with the target's path; when
+// it returns true the step fails as it would on a full disk (ENOSPC), which
+// no process rights can bypass. An empty hook removes it; the previous hook
+// is returned.
+using WriteFaultHook = std::function<bool(WriteStep step, const QString &path)>;
+WriteFaultHook setWriteFaultHook(WriteFaultHook hook);
+// True (errno set to ENOSPC) when the installed hook fails step for path.
+bool writeFaultAt(WriteStep step, const QString &path);
+
+// Names of the files and folders that the writers make beside their
+// targets: the target's name, ".~" and six letters or digits.
+QString temporaryNameFor(const QString &name);
+bool isTemporaryName(const QString &name);
+// Removes from folder what a write cut short by a crash left: its own
+// temporaries (files and folders) not held by a running write, and the
+// complete copies that older builds left as "NAME.xxxxxx" beside the data
+// file NAME. Returns how many entries were removed.
+int removeStaleTemporaries(const QString &folder);
+
+// An exclusive lock of a folder among the processes that write data files
+// into it (and the threads of one process), held for the object's life.
+// Nested locks of the same folder in one thread are one lock. Waits a few
+// seconds at most for another holder, then goes on without the lock.
+class FolderLock
+{
+public:
+    explicit FolderLock(const QString &folder);
+    ~FolderLock();
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+private:
+    QString m_key;
+};
+
+// A folder made whole or not at all: it is filled under a temporary name
+// beside target and put in place by one rename, which never replaces an
+// entry of that name. Removed with what it holds unless committed.
+class StagingFolder
+{
+public:
+    StagingFolder(const QString &target, QFile::Permissions permissions);
+    ~StagingFolder();
+    StagingFolder(const StagingFolder &) = delete;
+    StagingFolder &operator=(const StagingFolder &) = delete;
+
+    bool made() const { return m_made; }
+    QString path() const { return m_path; }
+    // Renames it to target; false (and it stays temporary) when that fails.
+    bool commit();
+
+private:
+    QString m_target;
+    QString m_path;
+    bool m_made = false;
+    bool m_committed = false;
+    // Held while it is filled, so that no start-up's clean-up removes it.
+    std::unique_ptr<FolderLock> m_lock;
+};
+
+// Makes one folder with permissions (the fault seam's Create step).
+bool makeFolder(const QString &path, QFile::Permissions permissions);
 
 // Joins the lines, each followed by CR LF, in Latin-1.
 QByteArray crlfLines(const QStringList &lines);
 // writeFileAtomically(path, crlfLines(lines)).
 bool writeLines(const QString &path, const QStringList &lines);
 
-// Reads a whole file; false when it cannot be opened.
+// Data files are small; no reader takes a larger one, so a huge file cannot
+// fill the memory.
+inline constexpr qint64 kDataFileReadLimit = 16 << 20;
+
+enum class ReadStatus {
+    Ok,
+    Missing, // no file of that name (in any case)
+    Unreadable, // it exists but is no regular file, cannot be opened or
+                // read, or is larger than the limit
+};
+// Reads a whole regular file of at most limit bytes, the name resolved
+// without regard to case. Never waits on a pipe or a device.
+ReadStatus readDataFile(const QString &path, QByteArray &data, qint64 limit = kDataFileReadLimit);
+// Reads at most limit bytes from the start of a regular file.
+ReadStatus readFileStart(const QString &path, QByteArray &data, qint64 limit);
+
+// Reads a whole file (readDataFile); false when it cannot be read.
 bool readFile(const QString &path, QByteArray &data);
 
 // Text between double quotes, as the comma-separated writers put it.

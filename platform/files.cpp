@@ -4,7 +4,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "datafile.h"
+
 #include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plat {
@@ -42,6 +46,68 @@ bool wildcardMatch(const QString &pattern, const QString &name)
     return pi == p.size();
 }
 
+namespace {
+
+enum class Kind { None, File, Folder, Other };
+
+// What path names, a link followed to its target.
+Kind kindOf(const QString &path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return Kind::None;
+    if (S_ISREG(st.st_mode))
+        return Kind::File;
+    if (S_ISDIR(st.st_mode))
+        return Kind::Folder;
+    return Kind::Other;
+}
+
+// The entry of folder whose name equals name without regard to case (the
+// first in sorted order when several do), a regular file or a folder.
+QString listedNoCase(const QString &folder, const QString &name)
+{
+    DIR *d = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder));
+    if (!d)
+        return {};
+    QStringList matches;
+    while (const dirent *e = ::readdir(d)) {
+        const QString n = QFile::decodeName(e->d_name);
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            matches.append(n);
+    }
+    ::closedir(d);
+    std::sort(matches.begin(), matches.end());
+    for (const QString &n : matches) {
+        const Kind k = kindOf(joinPath(folder, n));
+        if (k == Kind::File || k == Kind::Folder)
+            return n;
+    }
+    return {};
+}
+
+} // namespace
+
+QString resolveNoCase(const QString &path)
+{
+    if (path.isEmpty() || kindOf(path) != Kind::None)
+        return path;
+    const QFileInfo fi(path);
+    const QString folder = fi.path();
+    const QString name = fi.fileName();
+    if (name.isEmpty())
+        return path;
+    // Under the folder's lock no writer of this console renames there while
+    // the folder is listed.
+    FolderLock lock(folder);
+    if (kindOf(path) != Kind::None)
+        return path;
+    const QString onDisk = listedNoCase(folder, name);
+    return onDisk.isEmpty() ? path : joinPath(folder, onDisk);
+}
+
 QList<DirEntry> listDir(const QString &folder, const QString &pattern, bool withDirs)
 {
     QList<DirEntry> out;
@@ -54,6 +120,9 @@ QList<DirEntry> listDir(const QString &folder, const QString &pattern, bool with
     const QFileInfoList infos = dir.entryInfoList(filters, QDir::NoSort);
     for (const QFileInfo &fi : infos) {
         if (!wildcardMatch(pattern, fi.fileName()))
+            continue;
+        // A pipe or device would block or mislead whoever opens it.
+        if (!fi.isFile() && !fi.isDir())
             continue;
         DirEntry e;
         e.name = fi.fileName();
@@ -89,17 +158,12 @@ QStringList dirFolders(const QString &folder, const QString &pattern)
 
 QString findNoCase(const QString &folder, const QString &name)
 {
-    QDir dir(folder);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || name.isEmpty())
         return {};
-    if (QFileInfo(dir.filePath(name)).isFile())
-        return name;
-    const QStringList all = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &n : all) {
-        if (n.compare(name, Qt::CaseInsensitive) == 0)
-            return n;
-    }
-    return {};
+    const QString path = resolveNoCase(joinPath(folder, name));
+    if (kindOf(path) != Kind::File)
+        return {};
+    return QFileInfo(path).fileName();
 }
 
 bool fileExistsNoCase(const QString &folder, const QString &name)

@@ -17,6 +17,7 @@ struct DirEntry
 
 // Entries of folder whose names match pattern ("*", "?", and "*." for names
 // without a period), without regard to case, sorted without regard to case.
+// Only regular files and folders: never pipes, devices or dangling links.
 // Folders are included only when withDirs is set; "." and ".." never are.
 QList<DirEntry> listDir(const QString &folder, const QString &pattern, bool withDirs = false);
 // Only the names of the files (no folders) matching pattern.
@@ -26,9 +27,16 @@ QStringList dirFolders(const QString &folder, const QString &pattern);
 // True when a file (not a folder) whose name equals name without regard to
 // case lies in folder.
 bool fileExistsNoCase(const QString &folder, const QString &name);
-// The name as it is on disk of a file matching name without regard to case,
-// or an empty text.
+// The name as it is on disk of a regular file matching name without regard
+// to case, or an empty text.
 QString findNoCase(const QString &folder, const QString &name);
+// The one resolution of a data file's name without regard to case, used by
+// every reader and writer: path itself when it names an existing entry;
+// else the regular file or folder beside it whose name differs only in
+// case; else path (a new file takes the name asked for). The exact name is
+// looked up first, so a listing that misses an entry during another
+// process's rename never makes an existing file look absent.
+QString resolveNoCase(const QString &path);
 // The wildcard match used by listDir.
 bool wildcardMatch(const QString &pattern, const QString &name);
 

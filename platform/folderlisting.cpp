@@ -1,5 +1,6 @@
 #include "folderlisting.h"
 
+#include "datafile.h"
 #include "files.h"
 
 #include <QFile>
@@ -84,7 +85,8 @@ QString FolderListing::findFile(const QString &name) const
     QString found;
     for (qsizetype i : same) {
         const Entry &e = m_entries.at(i);
-        if (e.name.compare(name, Qt::CaseInsensitive) == 0 && !isFolder(e)
+        // Only a regular file: a pipe or device would block or mislead.
+        if (e.name.compare(name, Qt::CaseInsensitive) == 0 && isFile(e)
             && (found.isEmpty() || e.name < found))
             found = e.name;
     }
@@ -93,40 +95,7 @@ QString FolderListing::findFile(const QString &name) const
 
 bool readPlainFile(const QString &path, qint64 limit, QByteArray &data)
 {
-    data.clear();
-    // Opened without waiting, so a pipe never blocks; only a plain file is
-    // then read.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    // The size is a hint only: the file may grow or shrink while it is read.
-    // One byte more than its size, so that the end is seen without growing.
-    const qint64 want = qMin<qint64>(limit, st.st_size > 0 ? st.st_size + 1 : 4096);
-    data.resize(want);
-    qint64 got = 0;
-    while (got < limit) {
-        if (got == data.size())
-            data.resize(qMin<qint64>(limit, data.size() * 2));
-        const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            data.clear();
-            return false;
-        }
-        if (n == 0)
-            break;
-        got += n;
-    }
-    ::close(fd);
-    data.resize(got);
-    return true;
+    return readFileStart(path, data, limit) == ReadStatus::Ok;
 }
 
 } // namespace plat

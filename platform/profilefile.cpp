@@ -1,9 +1,12 @@
 #include "profilefile.h"
 
 #include "datafile.h"
+#include "files.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QList>
+
+#include <cerrno>
 
 namespace plat {
 
@@ -101,10 +104,10 @@ bool sameName(const QByteArray &a, const QString &b)
 QString getProfileString(const QString &section, const QString &key, const QString &def,
                          const QString &path)
 {
-    QFile f(path);
     QString result = def;
-    if (f.open(QIODevice::ReadOnly)) {
-        const QList<Line> lines = splitRawLines(f.readAll());
+    QByteArray data;
+    if (readDataFile(path, data) == ReadStatus::Ok) {
+        const QList<Line> lines = splitRawLines(data);
         bool inSection = false;
         for (const Line &l : lines) {
             if (auto s = sectionOf(l.text)) {
@@ -128,41 +131,27 @@ QString getProfileString(const QString &section, const QString &key, const QStri
     return result.left(254);
 }
 
-bool writeProfileString(const QString &section, const QString &key,
-                        const std::optional<QString> &value, const QString &path)
+namespace {
+
+bool breaksLine(const QString &s)
 {
-    // A line break would put a line of its own into the file (a key or a
-    // section the caller never wrote), an "=" in the key another key, and a
-    // "]" in the section another section: refused, the file left as it is.
-    const auto breaksLine = [](const QString &s) {
-        return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
-    };
-    if (section.isEmpty() || breaksLine(section) || section.contains(QLatin1Char(']'))
-        || key.trimmed().isEmpty() || breaksLine(key) || key.contains(QLatin1Char('='))
-        || (value && breaksLine(*value)))
-        return false;
+    return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
+}
 
-    QByteArray data;
-    bool existed = false;
-    {
-        QFile f(path);
-        if (f.exists()) {
-            existed = true;
-            if (!f.open(QIODevice::ReadOnly))
-                return false;
-            data = f.readAll();
-        }
-    }
-    QList<Line> lines = splitRawLines(data);
-    // Lines written anew take the ending the file already uses.
-    QByteArray eol = "\r\n";
-    for (const Line &l : lines) {
-        if (!l.ending.isEmpty()) {
-            eol = l.ending;
-            break;
-        }
-    }
+// A line break would put a line of its own into the file (a key or a
+// section the caller never wrote), an "=" in the key another key, and a "]"
+// in the section another section.
+bool storable(const QString &section, const ProfileChange &c)
+{
+    return !section.isEmpty() && !breaksLine(section) && !section.contains(QLatin1Char(']'))
+        && !c.key.trimmed().isEmpty() && !breaksLine(c.key) && !c.key.contains(QLatin1Char('='))
+        && !(c.value && breaksLine(*c.value));
+}
 
+// Applies one change to the lines of a file that use eol for new lines.
+void applyChange(QList<Line> &lines, const QString &section, const ProfileChange &c,
+                 const QByteArray &eol)
+{
     qsizetype sectionLine = -1;
     qsizetype keyLine = -1;
     qsizetype lastKeyLine = -1;
@@ -180,18 +169,18 @@ bool writeProfileString(const QString &section, const QString &key,
             continue;
         if (auto kv = keyOf(lines[i].text)) {
             lastKeyLine = i;
-            if (sameName(kv->key, key)) {
+            if (sameName(kv->key, c.key)) {
                 keyLine = i;
                 break;
             }
         }
     }
 
-    const QByteArray newLine = value ? key.toLatin1() + '=' + value->toLatin1() : QByteArray();
+    const std::optional<QString> &value = c.value;
+    const QByteArray newLine = value ? c.key.toLatin1() + '=' + value->toLatin1() : QByteArray();
     if (!value) {
-        if (keyLine < 0)
-            return true; // nothing to remove: the file stays as it is
-        lines.removeAt(keyLine);
+        if (keyLine >= 0)
+            lines.removeAt(keyLine);
     } else if (keyLine >= 0) {
         lines[keyLine].text = newLine;
     } else if (sectionLine >= 0) {
@@ -204,13 +193,60 @@ bool writeProfileString(const QString &section, const QString &key,
         lines.append(Line {'[' + section.toLatin1() + ']', eol});
         lines.append(Line {newLine, eol});
     }
+}
 
-    QByteArray out;
-    for (const Line &l : lines)
-        out += l.text + l.ending;
-    if (existed && out == data)
-        return true;
-    return writeFileAtomically(path, out);
+} // namespace
+
+bool writeProfileString(const QString &section, const QString &key,
+                        const std::optional<QString> &value, const QString &path)
+{
+    return writeProfileStrings(section, {ProfileChange {key, value}}, path);
+}
+
+bool writeProfileStrings(const QString &section, const QList<ProfileChange> &changes,
+                         const QString &path)
+{
+    for (const ProfileChange &c : changes) {
+        if (!storable(section, c))
+            return false;
+    }
+    // Another writer may make the file between the read and the write; the
+    // changes are then made again on what it wrote.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        FolderLock lock(QFileInfo(path).absolutePath());
+        const QString target = resolveNoCase(path);
+        QByteArray data;
+        const ReadStatus read = readDataFile(target, data);
+        // A file that exists but cannot be read is never replaced by one
+        // holding only these keys.
+        if (read == ReadStatus::Unreadable)
+            return false;
+        const bool existed = read == ReadStatus::Ok;
+        QList<Line> lines = splitRawLines(data);
+        // Lines written anew take the ending the file already uses.
+        QByteArray eol = "\r\n";
+        for (const Line &l : lines) {
+            if (!l.ending.isEmpty()) {
+                eol = l.ending;
+                break;
+            }
+        }
+        for (const ProfileChange &c : changes)
+            applyChange(lines, section, c, eol);
+
+        QByteArray out;
+        for (const Line &l : lines)
+            out += l.text + l.ending;
+        if (out == data && (existed || out.isEmpty()))
+            return true; // nothing to change: the file stays as it is
+        WriteOptions options;
+        options.createOnly = !existed;
+        if (writeFileAtomically(target, out, options))
+            return true;
+        if (existed || errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 } // namespace plat

@@ -1,6 +1,8 @@
 #pragma once
 // One key at a time of the INI-style files of the program folder (ML.CFG,
 // MBXVCTRS.CFG, CIDVCTRS.CFG), section "CALLORA".
+#include <QList>
+#include <QPair>
 #include <QString>
 
 inline const QString kMlCfg = QStringLiteral("ML.CFG");
@@ -12,3 +14,6 @@ QString ReadConfigValue(const QString &key, const QString &file);
 // Sets the key; "" removes it. True when the file was written (or already
 // held what was asked); false leaves the file as it was.
 bool WriteConfigValue(const QString &key, const QString &value, const QString &file);
+// Sets several keys in one write of the file: all of them are stored, or
+// none and the file stays as it was. An empty value removes its key.
+bool WriteConfigValues(const QList<QPair<QString, QString>> &keys, const QString &file);

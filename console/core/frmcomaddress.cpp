@@ -105,8 +105,12 @@ void frmComAddress::cmdSave_Click()
     bool saved = true;
     {
         plat::Hourglass wait;
-        for (int n = 1; n <= 8 && saved; ++n)
-            saved = WriteConfigValue(comKey(n), storedAddress(m_address[n]->text()), kMlCfg);
+        // One write for the eight keys: a failure leaves every address as
+        // it was, as the box then says.
+        QList<QPair<QString, QString>> keys;
+        for (int n = 1; n <= 8; ++n)
+            keys.append({comKey(n), storedAddress(m_address[n]->text())});
+        saved = WriteConfigValues(keys, kMlCfg);
     }
     if (saved) {
         accept();

@@ -7,7 +7,6 @@
 #include "platform/files.h"
 #include "platform/messagebox.h"
 
-#include <QDir>
 #include <QFile>
 
 MailboxProfile gMailboxProfile;
@@ -43,26 +42,33 @@ QString chosenProfile(const QString &folder, ProfileFile which)
     return QString();
 }
 
+// Templates are messages as well as profiles; none is near this size.
+constexpr qint64 kTemplateReadLimit = qint64(256) << 20;
+
 // Copies a file of the program folder (found without regard to case) into
 // the mailbox folder under target. The copy is written beside and renamed,
-// so a failed copy never leaves a truncated profile for the engine.
+// and read back: true only when it holds the template byte for byte.
 bool copyFromProgramFolder(const QString &source, const QString &folder, const QString &target)
 {
     const QString onDisk = plat::findNoCase(gProgramDir, source);
     if (onDisk.isEmpty())
         return false;
     QByteArray data;
-    if (!plat::readFile(programPath(onDisk), data))
+    if (plat::readDataFile(programPath(onDisk), data, kTemplateReadLimit) != plat::ReadStatus::Ok)
         return false;
     const QString path = plat::joinPath(folder, target);
-    if (!plat::writeFileAtomically(path, data))
+    plat::WriteOptions options;
+    options.permissions = kFilePermissions;
+    if (!plat::writeFileAtomically(path, data, options))
         return false;
-    return QFile::setPermissions(path, kFilePermissions);
+    QByteArray copy;
+    return plat::readDataFile(path, copy, kTemplateReadLimit) == plat::ReadStatus::Ok
+        && copy == data;
 }
 
 bool makeFolder(const QString &path)
 {
-    return QDir().mkdir(path, kFolderPermissions);
+    return plat::makeFolder(path, kFolderPermissions);
 }
 
 constexpr int kMailboxNameLength = 8;
@@ -172,17 +178,22 @@ int CreateVoiceMailbox(const QString &name, QWidget *parent)
             return 0;
         }
         break;
-    case Existing::None:
-        if (!makeFolder(folder) || !makeFolder(plat::joinPath(folder, QStringLiteral("_MSGTXT"))))
+    case Existing::None: {
+        // Made under a temporary name and put in place whole: a failure
+        // leaves no half mailbox that a later call would take as made.
+        plat::StagingFolder made(folder, kFolderPermissions);
+        const QString stage = made.path();
+        if (!made.made() || !makeFolder(plat::joinPath(stage, QStringLiteral("_MSGTXT"))))
             return errorCreating(name, parent);
         for (const QString &t :
              {kVoiceProfileFile, QStringLiteral("GREETING.MSG"), QStringLiteral("PAGEMSG.MSG")}) {
-            if (!copyFromProgramFolder(t, folder, t))
+            if (!copyFromProgramFolder(t, stage, t))
                 return errorCreating(name, parent);
         }
-        if (!copyLanguageVariants(folder))
+        if (!copyLanguageVariants(stage) || !made.commit())
             return errorCreating(name, parent);
         break;
+    }
     }
     if (!QFile::exists(plat::joinPath(folder, kVoiceProfileFile))
         && !copyFromProgramFolder(kVoiceProfileFile, folder, kVoiceProfileFile))
@@ -211,11 +222,14 @@ int CreateMessageMailbox(const QString &name, QWidget *parent)
             return 0;
         }
         break;
-    case Existing::None:
-        if (!makeFolder(folder)
-            || !copyFromProgramFolder(kEntryProfileFile, folder, kEntryProfileFile))
+    case Existing::None: {
+        plat::StagingFolder made(folder, kFolderPermissions);
+        if (!made.made()
+            || !copyFromProgramFolder(kEntryProfileFile, made.path(), kEntryProfileFile)
+            || !made.commit())
             return errorCreating(name, parent);
         break;
+    }
     }
     if (!QFile::exists(plat::joinPath(folder, kEntryProfileFile))
         && !copyFromProgramFolder(kEntryProfileFile, folder, kEntryProfileFile))

@@ -1,6 +1,7 @@
 #include "setupwindows.h"
 
 #include "frmadvancedopts.h"
+#include "frmdialfaxsetup.h"
 #include "frmfourline.h"
 #include "frmplayoptions.h"
 #include "frmrecordoptions.h"
@@ -25,6 +26,7 @@ void RegisterCoreSetupWindows()
     RegisterWindowOpener(QStringLiteral("frmPlayOptions"), openModally<frmPlayOptions>);
     RegisterWindowOpener(QStringLiteral("frmRecordOptions"), openModally<frmRecordOptions>);
     RegisterWindowOpener(QStringLiteral("frmAdvancedOpts"), openModally<frmAdvancedOpts>);
+    RegisterWindowOpener(QStringLiteral("frmDialFaxSetup"), openModally<frmDialFaxSetup>);
     RegisterWindowOpener(QStringLiteral("frmPlayRecord"), ShowPlayRecord);
     RegisterWindowLoader(QStringLiteral("frmPlayRecord"),
                          [](QWidget *) { LoadPlayRecordHidden(); });

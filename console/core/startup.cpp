@@ -10,7 +10,6 @@
 #include "platform/windowbus.h"
 #include "voicefiles.h"
 
-#include <QFile>
 #include <memory>
 
 namespace {
@@ -108,29 +107,40 @@ QString GetShortProgramDir(const QString &folder, const QString &programFileName
     return folder;
 }
 
+void RemoveCrashLeftovers(const QString &programDir)
+{
+    plat::removeStaleTemporaries(programDir);
+    const QString comments = QStringLiteral("_MSGTXT");
+    for (const QString &sub : plat::dirFolders(programDir, QStringLiteral("*"))) {
+        const QString folder = plat::joinPath(programDir, sub);
+        plat::removeStaleTemporaries(folder);
+        if (sub.compare(comments, Qt::CaseInsensitive) != 0)
+            plat::removeStaleTemporaries(plat::joinPath(folder, comments));
+    }
+}
+
 bool ConvertMlCfg(const QString &programDir)
 {
-    const QString name = plat::findNoCase(programDir, QStringLiteral("ML.CFG"));
-    if (name.isEmpty())
-        return true;
-    const QString cfg = plat::joinPath(programDir, name);
+    const QString cfg = plat::resolveNoCase(plat::joinPath(programDir, QStringLiteral("ML.CFG")));
     QByteArray data;
-    if (!plat::readFile(cfg, data))
+    switch (plat::readDataFile(cfg, data)) {
+    case plat::ReadStatus::Missing:
+        return true;
+    case plat::ReadStatus::Unreadable:
         return false;
+    case plat::ReadStatus::Ok:
+        break;
+    }
     const QStringList lines = plat::splitLines(data);
     if (!lines.isEmpty() && lines.first() == QLatin1String("[CALLORA]"))
         return true;
     QStringList converted = lines;
     converted.prepend(QStringLiteral("[CALLORA]"));
-    const QString mlNew = plat::joinPath(programDir, QStringLiteral("ML.NEW"));
-    const QString mlBak = plat::joinPath(programDir, QStringLiteral("ML.BAK"));
-    if (!plat::writeLines(mlNew, converted))
+    // ML.BAK takes the old bytes before ML.CFG changes, and each file is
+    // replaced by a single rename: there is never a moment without ML.CFG.
+    if (!plat::writeFileAtomically(plat::joinPath(programDir, QStringLiteral("ML.BAK")), data))
         return false;
-    if (QFile::exists(mlBak) && !QFile::remove(mlBak))
-        return false;
-    if (!QFile::rename(cfg, mlBak))
-        return false;
-    return QFile::rename(mlNew, plat::joinPath(programDir, QStringLiteral("ML.CFG")));
+    return plat::writeLines(cfg, converted);
 }
 
 bool RunStartup(frmMainScreen *window, const StartupOptions &options)
@@ -165,6 +175,8 @@ bool RunStartup(frmMainScreen *window, const StartupOptions &options)
     gProgramDir = GetShortProgramDir(gProgramDir, options.programFileName);
     if (!plat::canEnterFolder(gProgramDir))
         return fail(true);
+
+    RemoveCrashLeftovers(gProgramDir);
 
     addressed = programPath(QStringLiteral("KALMWENG.EXE"));
     gMultiLineEngine = plat::fileExistsNoCase(gProgramDir, QStringLiteral("KALMWENG.EXE")) ? 1 : 0;

@@ -27,6 +27,13 @@ bool RunStartup(frmMainScreen *window, const StartupOptions &options);
 // be entered and holds the console's program file.
 QString GetShortProgramDir(const QString &folder, const QString &programFileName);
 
+// Removes what writes cut short by a crash left in the program folder, its
+// mailbox folders and their comment folders (a write's own temporaries and
+// the copies older builds left beside their files).
+void RemoveCrashLeftovers(const QString &programDir);
+
 // Brings ML.CFG into its sectioned form when its first line is not exactly
 // "[CALLORA]"; the old file is kept as ML.BAK. Returns false on a file error.
+// ML.BAK is written first and ML.CFG replaced by one rename, so the folder
+// always holds an ML.CFG, the old or the converted one.
 bool ConvertMlCfg(const QString &programDir);

@@ -48,6 +48,22 @@ QByteArray VoiceConfig::serialize()
     return plat::crlfLines(lines);
 }
 
+bool VoiceConfig::canSerialize() const
+{
+    for (int n = 1; n <= kItems; ++n) {
+        // Items 6, 7, 22 and 24 are written as fixed digits.
+        if (n == 6 || n == 7 || n == 22 || n == 24)
+            continue;
+        const QString &s = item(n);
+        if (s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'))
+            || s.contains(QLatin1Char('"')))
+            return false;
+        if (!isQuotedItem(n) && s.contains(QLatin1Char(',')))
+            return false;
+    }
+    return true;
+}
+
 int VoiceConfig::parse(const QByteArray &data)
 {
     plat::FieldReader r(data);

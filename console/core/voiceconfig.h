@@ -17,6 +17,11 @@ public:
     // blanks in front to 5 characters; that padding is also left in the
     // items, as the console always did.
     QByteArray serialize();
+    // False when an item holds what would shift the fields of the file: a
+    // line break, a double quote, or a comma in an unquoted item (or an
+    // unquoted item that would read back as quoted).
+    bool canSerialize() const;
+    static bool isQuotedItem(int n) { return n == 15 || n == 16 || n == 21 || n == 23; }
     // Reads fields from data into the items in file order; items the data
     // does not reach keep their values. Returns the number of fields read.
     int parse(const QByteArray &data);

@@ -17,6 +17,10 @@ void ReadVoiceConfig()
 
 bool WriteVoiceConfig()
 {
+    // An item that would shift every later field is refused; the old file
+    // stays.
+    if (!gVoiceConfig.canSerialize())
+        return false;
     return plat::writeFileAtomically(programPath(kConfigVoi), gVoiceConfig.serialize());
 }
 

@@ -5,6 +5,7 @@
 #include "nodefile.h"
 #include "platform/datafile.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QStringList>
 #include <QWidget>
@@ -58,6 +59,14 @@ QString MultilingualMenuName(const QWidget *parent)
         if (const auto *box
             = parent->window()->findChild<QLineEdit *>(QStringLiteral("txtMultiFilename")))
             return box->text();
+    }
+    // Opened from a window that System Setup opened (the Play/Record window
+    // recording the greeting): System Setup's box still counts.
+    for (const QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("frmDialFaxSetup") && w->isVisible()) {
+            if (const auto *box = w->findChild<QLineEdit *>(QStringLiteral("txtMultiFilename")))
+                return box->text();
+        }
     }
     return ConfiguredMultilingualMenuName();
 }

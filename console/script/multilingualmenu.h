@@ -31,8 +31,8 @@ inline constexpr int kExtensionLength = 3;
 // else the ML.CFG key MULTILINGUAL (defined once, by the mailbox store).
 QString ConfiguredMultilingualMenuName();
 // The name the extension windows opened from parent work on: the text of
-// System Setup's box txtMultiFilename when parent's window holds one (saved
-// or not), else the configured name.
+// System Setup's box txtMultiFilename (saved or not) when parent's window
+// holds one or System Setup is open, else the configured name.
 QString MultilingualMenuName(const QWidget *parent);
 // The path of the menu file of that name in the program folder.
 QString MultilingualMenuPath(const QString &menuName);

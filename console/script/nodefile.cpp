@@ -5,10 +5,11 @@
 #include "functioncode.h"
 #include "platform/datafile.h"
 #include "platform/files.h"
-#include "platform/folderlisting.h"
 #include "platform/messagebox.h"
 
 #include <QFileInfo>
+
+#include <cerrno>
 
 QByteArray NodeFile::serialize() const
 {
@@ -51,7 +52,7 @@ NodeFile::ReadResult NodeFile::parse(const QByteArray &data)
 
 bool ReadNodeFileBytes(const QString &path, QByteArray &data)
 {
-    return plat::readPlainFile(path, kNodeFileReadLimit, data);
+    return plat::readFileStart(path, data, kNodeFileReadLimit) == plat::ReadStatus::Ok;
 }
 
 NodeFile::ReadResult NodeFile::read(const QString &path)
@@ -96,13 +97,7 @@ QString ReservedNameMessage(const QString &name)
 
 QString NodeFilePath(const QString &name)
 {
-    const QString file = WithoutMark(name) + QStringLiteral(".DAT");
-    const QString exact = programPath(file);
-    if (QFileInfo(exact).isFile())
-        return exact;
-    // One unsorted listing: this runs on every key click of the editor.
-    const QString onDisk = plat::FolderListing(gProgramDir).findFile(file);
-    return onDisk.isEmpty() ? exact : programPath(onDisk);
+    return plat::resolveNoCase(programPath(WithoutMark(name) + QStringLiteral(".DAT")));
 }
 
 bool CheckNodeName(const QString &name, QWidget *parent)
@@ -224,7 +219,10 @@ bool EnsureKeyMap(const QString &node, QWidget *parent)
     const QString path = NodeFilePath(node);
     if (QFileInfo(path).isFile())
         return true;
-    if (!plat::writeFileAtomically(path, EmptyKeyMap())) {
+    // Never over a key map that appeared meanwhile.
+    plat::WriteOptions options;
+    options.createOnly = true;
+    if (!plat::writeFileAtomically(path, EmptyKeyMap(), options) && errno != EEXIST) {
         plat::messageBox(parent,
                          QStringLiteral("The key map of %1 could not be created as %2.")
                              .arg(WithoutMark(node), path),

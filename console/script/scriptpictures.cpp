@@ -305,6 +305,11 @@ QPixmap ButtonPicture(ButtonFace face)
     case ButtonFace::Password:
         key(p, 2, 2, S - 4);
         break;
+    case ButtonFace::Route:
+        handset(p, 1, 0, S * 0.65);
+        arrow(p, QPointF(S * 0.3, S * 0.55), QPointF(S * 0.3, S * 0.8), kBlue);
+        arrow(p, QPointF(S * 0.3, S * 0.8), QPointF(S - 3, S * 0.8), kBlue);
+        break;
     case ButtonFace::New:
         page(p, 5, 3, S * 0.6, S - 6);
         pen(p, kGreen, 3);

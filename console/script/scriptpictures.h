@@ -21,6 +21,7 @@ enum class ButtonFace {
     Messages,
     Faxes,
     Edit,
+    Route, // choose where a call goes
 };
 QPixmap ButtonPicture(ButtonFace face);
 

@@ -7,6 +7,7 @@
 #include "frmmessageextension.h"
 #include "frmmsgexts.h"
 #include "frmplaymsgs.h"
+#include "frmvector.h"
 #include "frmvectorchoices.h"
 #include "nodefile.h"
 #include "platform/messagebox.h"
@@ -25,6 +26,10 @@ void RegisterScriptWindows()
     RegisterWindowOpener(QStringLiteral("frmPlayMsgs"),
                          [](QWidget *parent) { EditCurrentScript(parent); });
     RegisterVectorChoices();
+    RegisterWindowOpener(QStringLiteral("frmVector"), [](QWidget *parent) {
+        frmVector w(parent);
+        plat::execModal(&w);
+    });
     SetStartupScriptIndexer(&BuildScriptIndexAtStartup);
     ScriptServices services;
     services.faxOnDemandGroups = [] { return gScriptFaxOnDemandGroups.names(); };

@@ -7,6 +7,7 @@
 // (the function chooser; out: gChosenFunctionCode), "frmPlayMsgs" (the node
 // editor as "Edit Current Script" opens it, seeded with gSystemGreeting),
 // "frmVectorChoices" and "frmVectorChoicesHangUp" (the vector picker in its
-// two modes; in and out: gChosenFunction, gChosenVector); and gives the
-// core's windows the script's services (scriptservices.h).
+// two modes; in and out: gChosenFunction, gChosenVector), "frmVector" (the
+// channel vectors of ML.CFG); and gives the core's windows the script's
+// services (scriptservices.h).
 void RegisterScriptWindows();

@@ -1,6 +1,7 @@
 // The folder tree: it shows the folder it was pointed at, also when the
 // folders around it are read only after the pointing.
 #include "browser/directorylistbox.h"
+#include "browser/drivecombobox.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -46,6 +47,41 @@ private slots:
         while (sinceLastRows.elapsed() < 300 && total.elapsed() < 10000)
             QTest::qWait(20);
         QVERIFY(inSight());
+    }
+
+    // Each volume keeps its current folder: picking a volume goes back to
+    // the folder last shown on it, and picking the volume shown changes
+    // nothing.
+    void driveGoesToItsCurrentFolder()
+    {
+        QTemporaryDir a, b;
+        const QString ra = QFileInfo(a.path()).canonicalFilePath();
+        const QString rb = QFileInfo(b.path()).canonicalFilePath();
+        QVERIFY(QDir(ra).mkpath("x/y"));
+        QVERIFY(QDir(rb).mkpath("z"));
+        DirectoryListBox tree;
+        DriveComboBox drives;
+        // Two folders stand for two volumes.
+        drives.setRootOf([&](const QString &p) {
+            return p.startsWith(ra) ? ra : p.startsWith(rb) ? rb : QStringLiteral("/");
+        });
+        drives.setDirList(&tree);
+        QVERIFY(tree.setDirectory(ra + "/x/y"));
+        QCOMPARE(drives.currentText(), ra);
+        QVERIFY(tree.setDirectory(rb + "/z"));
+        QCOMPARE(drives.currentText(), rb);
+
+        emit drives.activated(drives.findText(ra));
+        QCOMPARE(tree.directory(), ra + "/x/y");
+        QCOMPARE(QDir::currentPath(), ra + "/x/y");
+        QCOMPARE(drives.currentText(), ra);
+        // The volume shown, picked again.
+        emit drives.activated(drives.findText(ra));
+        QCOMPARE(tree.directory(), ra + "/x/y");
+        // A current folder that has gone: the volume's root.
+        QVERIFY(QDir(rb + "/z").removeRecursively());
+        emit drives.activated(drives.findText(rb));
+        QCOMPARE(tree.directory(), rb);
     }
 };
 

@@ -1,6 +1,7 @@
 // The main window: controls, menus, the type buttons and items in step,
 // the ICO case, view toggles, locking, hints, the header, placeholders,
 // About and help.
+#include "browser/helpwindow.h"
 #include "browser/taboutbox.h"
 #include "browsertest.h"
 
@@ -10,9 +11,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QUrl>
 
 using namespace browsertest;
@@ -311,6 +315,39 @@ private slots:
         QCOMPARE(f->statusText(), QString("  Move File"));
     }
 
+    // Both captions can be read where their sections start in the window.
+    void headerCaptionsShown()
+    {
+        auto f = openForm(m_dir.path());
+        QHeaderView *h = f->HeaderControl1;
+        QCOMPARE(h->model()->headerData(0, Qt::Horizontal).toString(), QString("Directory"));
+        QCOMPARE(h->model()->headerData(1, Qt::Horizontal).toString(), QString("Files"));
+        const QImage shot = h->grab().toImage();
+        for (int section = 0; section < 2; ++section) {
+            const int left = h->sectionViewportPosition(section);
+            int dark = 0;
+            for (int x = left + 1; x < qMin(left + 100, shot.width()); ++x)
+                for (int y = 0; y < shot.height(); ++y)
+                    dark += qGray(shot.pixel(x, y)) < 100;
+            QVERIFY2(dark > 10, qPrintable(QString::number(section)));
+        }
+    }
+
+    // The report's columns take no clicks and show no sort arrow, sorted
+    // or not.
+    void reportHeaderShowsNoSortArrow()
+    {
+        auto f = openForm(m_dir.path());
+        f->List1->trigger();
+        auto *report = f->ListView1->findChild<QTreeWidget *>("ReportView");
+        QVERIFY(report);
+        QVERIFY(!report->header()->isSortIndicatorShown());
+        QVERIFY(!report->header()->sectionsClickable());
+        f->Sorted1->trigger();
+        f->Sorted1->trigger();
+        QVERIFY(!report->header()->isSortIndicatorShown());
+    }
+
     void header()
     {
         auto f = openForm(m_dir.path());
@@ -422,6 +459,54 @@ private slots:
         QVERIFY(m_boxes->last().text.contains(startPath));
         QCOMPARE(QDir::currentPath(), QFileInfo(elsewhere.path()).canonicalFilePath());
         setUrlOpener(old);
+    }
+
+    // A desktop with no program for the help file: the browser shows the
+    // text itself, for each of the three help items, and no box.
+    void helpShownByTheBrowserWhereTheDesktopCannot()
+    {
+        QTemporaryDir start;
+        QVERIFY(fixtures::writeBytes(start.filePath("pixoria.hlp"),
+                                     "Pixoria help\nChoosing the folder\n"));
+        auto f = openForm(start.path());
+        int asked = 0;
+        UrlOpener old = setUrlOpener([&](const QUrl &) {
+            ++asked;
+            return false;
+        });
+        for (QAction *a : {f->Help2, f->Search1, f->UsingHelp1}) {
+            a->trigger();
+            auto *help = f->findChild<HelpWindow *>("HelpWindow");
+            QVERIFY(help);
+            QVERIFY(help->isVisible());
+            QCOMPARE(help->windowTitle(), QString("Pixoria Help"));
+            QVERIFY(help->text()->toPlainText().contains("Choosing the folder"));
+            QVERIFY(help->text()->isReadOnly());
+            help->close();
+        }
+        QCOMPARE(asked, 3);
+        QCOMPARE(m_boxes->count(), 0);
+        setUrlOpener(old);
+    }
+
+    // The browser reads no command line: it starts on the folder it was
+    // started from (no folder is stored yet), whatever it is given.
+    void startsInTheFolderItWasStartedFrom()
+    {
+        QTemporaryDir from, given, config;
+        QProcess p;
+        p.setWorkingDirectory(from.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationDirPath() + "/pixoria", {given.path()});
+        QVERIFY(p.waitForStarted());
+        QTest::qWait(1500);
+        const QString cwd = QFileInfo(QString("/proc/%1/cwd").arg(p.processId())).symLinkTarget();
+        p.kill();
+        p.waitForFinished();
+        QCOMPARE(cwd, QFileInfo(from.path()).canonicalFilePath());
     }
 
     void exitClosesAndWrites()

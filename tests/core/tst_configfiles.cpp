@@ -3,6 +3,7 @@
 #include "console/core/voicefiles.h"
 #include "programfolder.h"
 
+#include <QDir>
 #include <QTest>
 
 class TestConfigFiles : public QObject
@@ -36,6 +37,24 @@ private slots:
         QVERIFY(!WriteConfigValue("MULTILINGUAL", "MENU\r\nCID=CID", kMlCfg));
         QCOMPARE(pf.read("ML.CFG"), QByteArray("[CALLORA]\r\nMULTILINGUAL=LANG\r\n"));
         QCOMPARE(ReadConfigValue("CID", kMlCfg), QString());
+    }
+
+    // Files found in another case are the files: read, and written in
+    // place without a second file beside them.
+    void dataFilesInAnyCase()
+    {
+        ProgramFolder pf;
+        pf.write("ml.cfg", "[CALLORA]\r\nRETRIES=3\r\n");
+        pf.write("config.voi", "6,7,1\r\n");
+        QCOMPARE(ReadConfigValue("RETRIES", kMlCfg), QString("3"));
+        QVERIFY(WriteConfigValue("COM1", "1016", kMlCfg));
+        gVoiceConfig = VoiceConfig();
+        ReadVoiceConfig();
+        QCOMPARE(gVoiceConfig.item(2), QString("7"));
+        QVERIFY(WriteVoiceConfig());
+        QCOMPARE(QDir(pf.path()).entryList(QDir::Files), (QStringList {"config.voi", "ml.cfg"}));
+        QCOMPARE(pf.read("ml.cfg"), QByteArray("[CALLORA]\r\nRETRIES=3\r\nCOM1=1016\r\n"));
+        QVERIFY(pf.read("config.voi").startsWith("6,7,1\r\n"));
     }
 
     void headerlessFileReadsEmpty()
@@ -150,6 +169,39 @@ private slots:
         ReadVoiceConfig();
         QCOMPARE(gVoiceConfig.item(20), QString("MAINMENU"));
         QCOMPARE(gVoiceConfig.item(16), QString("123"));
+    }
+
+    // An item that would shift every later field (possible from a damaged
+    // file read back) is refused and the old file kept.
+    void itemsThatShiftFieldsRefused_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("storable");
+        QTest::newRow("comma in unquoted item") << 20 << "MAIN,MENU" << false;
+        QTest::newRow("comma in a volume") << 1 << "6,6" << false;
+        QTest::newRow("comma in quoted dial string") << 21 << "9,,1" << true;
+        QTest::newRow("quote in unquoted item") << 19 << "M\"G" << false;
+        QTest::newRow("leading quote in unquoted item") << 18 << "\"LANG" << false;
+        QTest::newRow("quote in quoted item") << 23 << "1\"2" << false;
+        QTest::newRow("line break") << 13 << "2\r\n3" << false;
+        QTest::newRow("lone LF in quoted item") << 15 << "9\n1" << false;
+        QTest::newRow("lone CR") << 17 << "1\r" << false;
+        QTest::newRow("blank inside") << 20 << "MAIN MENU" << true;
+    }
+    void itemsThatShiftFieldsRefused()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, value);
+        QFETCH(bool, storable);
+        ProgramFolder pf;
+        pf.write("CONFIG.VOI", "old\r\n");
+        gVoiceConfig = sample();
+        gVoiceConfig.item(item) = value;
+        QCOMPARE(gVoiceConfig.canSerialize(), storable);
+        QCOMPARE(WriteVoiceConfig(), storable);
+        if (!storable)
+            QCOMPARE(pf.read("CONFIG.VOI"), QByteArray("old\r\n"));
     }
 
     void missingFileLeavesItems()

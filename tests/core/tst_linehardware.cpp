@@ -7,6 +7,7 @@
 #include "console/core/setupwindows.h"
 #include "tests/common/boxes.h"
 #include "tests/common/programfolder.h"
+#include "tests/common/writefaults.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -333,19 +334,52 @@ private slots:
         QCOMPARE(folder.read("COM.DAT"), kMixed);
     }
 
+    // A COM.DAT that cannot be written, because a folder stands in its way
+    // or because the write fails at one of its steps as on a full disk: the
+    // box, the window stays open, the old file byte for byte.
+    void failedWriteKeepsWindowOpen_data()
+    {
+        QTest::addColumn<bool>("folderInTheWay");
+        QTest::addColumn<plat::WriteStep>("step");
+        QTest::addColumn<bool>("singleLine");
+        QTest::newRow("folder in the way") << true << plat::WriteStep::Create << false;
+        for (const auto &[name, step] : writeSteps()) {
+            QTest::newRow(name.constData()) << false << step << false;
+            QTest::newRow(("single line, " + name).constData()) << false << step << true;
+        }
+    }
     void failedWriteKeepsWindowOpen()
     {
+        QFETCH(bool, folderInTheWay);
+        QFETCH(plat::WriteStep, step);
+        QFETCH(bool, singleLine);
         ProgramFolder folder;
         BoxRecorder boxes;
-        // A folder where the file should be: nothing can be written there.
-        QVERIFY(QDir(folder.path()).mkdir("COM.DAT"));
-        frmFourLine w;
-        w.show();
-        click(w, "cmdSave");
+        std::optional<WriteFault> fault;
+        const QByteArray old = "1,4\r\n0,0,3,5\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n";
+        if (folderInTheWay)
+            QVERIFY(QDir(folder.path()).mkdir("COM.DAT"));
+        else
+            folder.write("COM.DAT", old);
+        std::unique_ptr<QDialog> w;
+        if (singleLine)
+            w.reset(new frmSingleLine);
+        else
+            w.reset(new frmFourLine);
+        w->show();
+        choose(child<QComboBox>(*w, singleLine ? "cmbLine1Com" : "cmbLine1Com1"), "2");
+        if (!folderInTheWay)
+            fault.emplace(step, "COM.DAT");
+        click(*w, "cmdSave");
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().title, QString("Save Hardware Settings"));
-        QVERIFY(w.isVisible());
-        QCOMPARE(w.result(), int(QDialog::Rejected));
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->result(), int(QDialog::Rejected));
+        if (!folderInTheWay) {
+            QCOMPARE(fault->failed(), 1);
+            QCOMPARE(folder.read("COM.DAT"), old);
+            QCOMPARE(folderEntries(folder.path()), QStringList {"COM.DAT"});
+        }
     }
 
     void singleLineChangesLineOneOnly()
@@ -528,17 +562,53 @@ private slots:
         QVERIFY(!folder.exists("ML.CFG"));
     }
 
+    // The eight addresses are one write: when it fails (a folder in the way,
+    // or any step as on a full disk) none of them has changed.
+    void comAddressFailedWriteKeepsWindowOpen_data()
+    {
+        QTest::addColumn<bool>("folderInTheWay");
+        QTest::addColumn<plat::WriteStep>("step");
+        QTest::newRow("folder in the way") << true << plat::WriteStep::Create;
+        for (const auto &[name, step] : writeSteps())
+            QTest::newRow(name.constData()) << false << step;
+    }
     void comAddressFailedWriteKeepsWindowOpen()
     {
+        QFETCH(bool, folderInTheWay);
+        QFETCH(plat::WriteStep, step);
         ProgramFolder folder;
         BoxRecorder boxes;
-        QVERIFY(QDir(folder.path()).mkdir("ML.CFG"));
+        const QByteArray before = "[CALLORA]\r\nCOM1=1016\r\nRETRIES=3\r\nCOM5=744\r\n";
+        if (folderInTheWay)
+            QVERIFY(QDir(folder.path()).mkdir("ML.CFG"));
+        else
+            folder.write("ML.CFG", before);
         frmComAddress w;
         w.show();
+        for (int n = 1; n <= 8; ++n) {
+            auto *box = child<QLineEdit>(w, QStringLiteral("txtAddress%1").arg(n));
+            box->clear();
+            QTest::keyClicks(box, "100");
+        }
+        std::optional<WriteFault> fault;
+        if (!folderInTheWay)
+            fault.emplace(step, "ML.CFG");
         click(w, "cmdSave");
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().title, QString("Save COM Addresses"));
         QVERIFY(w.isVisible());
+        if (!folderInTheWay) {
+            QCOMPARE(fault->failed(), 1);
+            QCOMPARE(folder.read("ML.CFG"), before);
+            QCOMPARE(folderEntries(folder.path()), QStringList {"ML.CFG"});
+            // Once the disk has room again the same Save stores all eight.
+            fault.reset();
+            click(w, "cmdSave");
+            QCOMPARE(w.result(), int(QDialog::Accepted));
+            for (int n = 1; n <= 8; ++n)
+                QCOMPARE(ReadConfigValue(QStringLiteral("COM%1").arg(n), kMlCfg), QString("256"));
+            QCOMPARE(ReadConfigValue("RETRIES", kMlCfg), QString("3"));
+        }
     }
 };
 

@@ -1,5 +1,6 @@
 #include "boxes.h"
 #include "programfolder.h"
+#include "writefaults.h"
 
 #include "console/core/configfiles.h"
 #include "console/core/filenamerule.h"
@@ -418,22 +419,18 @@ private slots:
     {
         QTest::addColumn<bool>("voice");
         QTest::addColumn<QString>("missing");
-        QTest::addColumn<QString>("folderLeft");
-        QTest::newRow("PROFILE.DAT") << true << "PROFILE.DAT"
-                                     << "SALES/_MSGTXT";
-        QTest::newRow("PAGEMSG.MSG") << true << "PAGEMSG.MSG"
-                                     << "SALES/GREETING.MSG";
-        QTest::newRow("MPROFILE.DAT") << false << "MPROFILE.DAT"
-                                      << "SALES";
+        QTest::newRow("PROFILE.DAT") << true << "PROFILE.DAT";
+        QTest::newRow("PAGEMSG.MSG") << true << "PAGEMSG.MSG";
+        QTest::newRow("MPROFILE.DAT") << false << "MPROFILE.DAT";
     }
     void missingTemplate()
     {
         QFETCH(bool, voice);
         QFETCH(QString, missing);
-        QFETCH(QString, folderLeft);
         ProgramFolder pf;
         installTemplates(pf);
         QFile::remove(pf.file(missing));
+        const QStringList before = folderEntries(pf.path());
         BoxRecorder boxes;
         QCOMPARE((voice ? CreateVoiceMailbox : CreateMessageMailbox)("SALES", nullptr), 0);
         QCOMPARE(boxes.count(), 1);
@@ -441,8 +438,79 @@ private slots:
         QCOMPARE(
             boxes.last().text,
             QString("Could not create the mailbox \"SALES\".\nEnter a different mailbox name."));
-        // What was made before the failure stays.
-        QVERIFY(pf.exists(folderLeft));
+        // No half mailbox is left, which a second call would take as made.
+        QCOMPARE(folderEntries(pf.path()), before);
+    }
+
+    // A creation that fails at any step of any of its writes, as on a full
+    // disk, leaves nothing half made, and a later call makes the whole
+    // mailbox. Each step is failed at its first, second, ... occurrence
+    // until the creation no longer reaches that many.
+    void failedStepLeavesNothing_data()
+    {
+        QTest::addColumn<bool>("voice");
+        QTest::addColumn<plat::WriteStep>("step");
+        for (const auto &[name, step] : writeSteps()) {
+            QTest::newRow(("voice mailbox, " + name).constData()) << true << step;
+            QTest::newRow(("message-group entry, " + name).constData()) << false << step;
+        }
+    }
+    void failedStepLeavesNothing()
+    {
+        QFETCH(bool, voice);
+        QFETCH(plat::WriteStep, step);
+        const Creator create = voice ? CreateVoiceMailbox : CreateMessageMailbox;
+        const QStringList whole = voice
+            ? QStringList {"GREETING.ENG", "GREETING.MSG", "PAGEMSG.MSG", "PROFILE.DAT", "_MSGTXT"}
+            : QStringList {"MPROFILE.DAT"};
+        int failedAt = 0;
+        for (;; ++failedAt) {
+            ProgramFolder pf;
+            installTemplates(pf);
+            pf.write("LANG.DAT", ",,\r\n4,ENG\r\n");
+            pf.write("GREETING.ENG", "eng");
+            gVoiceConfig.item(18) = "LANG";
+            const QStringList before = folderEntries(pf.path());
+            BoxRecorder boxes;
+            int result = 0;
+            {
+                WriteFault fault(step, QString(), failedAt);
+                result = create("SALES", nullptr);
+                if (fault.failed() == 0) {
+                    QCOMPARE(result, 1);
+                    break;
+                }
+            }
+            QCOMPARE(result, 0);
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(boxes.last().title, QString("Error Creating Mailbox"));
+            QCOMPARE(folderEntries(pf.path()), before);
+            QCOMPARE(create("SALES", nullptr), 1);
+            QCOMPARE(folderEntries(pf.file("SALES")), whole);
+            QCOMPARE(pf.read(voice ? "SALES/PROFILE.DAT" : "SALES/MPROFILE.DAT"),
+                     voice ? kProfileTemplate : kEntryTemplate);
+        }
+        QVERIFY(failedAt > 0);
+    }
+
+    void failedProfileWriteKeepsOldFile_data()
+    {
+        QTest::addColumn<plat::WriteStep>("step");
+        addWriteStepRows();
+    }
+    void failedProfileWriteKeepsOldFile()
+    {
+        QFETCH(plat::WriteStep, step);
+        ProgramFolder pf;
+        pf.write("SALES/PROFILE.DAT", kProfileTemplate);
+        gMailboxProfile = numberedProfile();
+        {
+            WriteFault fault(step, "PROFILE.DAT");
+            QVERIFY(!WriteMailboxProfile("SALES"));
+            QCOMPARE(fault.failed(), 1);
+        }
+        QCOMPARE(pf.read("SALES/PROFILE.DAT"), kProfileTemplate);
+        QCOMPARE(folderEntries(pf.file("SALES")), QStringList {"PROFILE.DAT"});
     }
 
     void badNames()

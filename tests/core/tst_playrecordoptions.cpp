@@ -8,6 +8,7 @@
 #include "platform/spinbutton.h"
 #include "tests/common/boxes.h"
 #include "tests/common/programfolder.h"
+#include "tests/common/writefaults.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +19,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+
+Q_DECLARE_METATYPE(std::optional<plat::WriteStep>)
 
 namespace {
 const QByteArray kConfig = "5,7,1\r\n"
@@ -592,26 +595,43 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("title");
-        QTest::newRow("play") << "play"
-                              << "Save Play Options";
-        QTest::newRow("record") << "record"
-                                << "Save Record Options";
+        // A folder in the way, or the write failing at a step as on a full
+        // disk (the old file then stays byte for byte).
+        QTest::addColumn<std::optional<plat::WriteStep>>("step");
+        QList<std::pair<QByteArray, std::optional<plat::WriteStep>>> ways {{"", std::nullopt}};
+        for (const auto &[name, step] : writeSteps())
+            ways.append({", " + name, step});
+        for (const auto &[suffix, step] : ways) {
+            QTest::newRow((QByteArray("play") + suffix).constData()) << "play"
+                                                                     << "Save Play Options" << step;
+            QTest::newRow((QByteArray("record") + suffix).constData())
+                << "record"
+                << "Save Record Options" << step;
+        }
     }
     void failedSaveKeepsWindowOpenAndMemory()
     {
         QFETCH(QString, window);
         QFETCH(QString, title);
+        QFETCH(std::optional<plat::WriteStep>, step);
         ProgramFolder folder;
         BoxRecorder boxes;
         gVoiceConfig.item(1) = "5";
         gVoiceConfig.item(9) = "5";
-        QVERIFY(QDir(folder.path()).mkdir("CONFIG.VOI"));
-        const VoiceConfig before = gVoiceConfig;
+        const QByteArray old = "5,6,1\r\n1,300,1,1\r\n1,5,6,6\r\n";
+        std::optional<WriteFault> fault;
+        if (step) {
+            folder.write("CONFIG.VOI", old);
+            fault.emplace(*step, "CONFIG.VOI");
+        } else {
+            QVERIFY(QDir(folder.path()).mkdir("CONFIG.VOI"));
+        }
         std::unique_ptr<QDialog> w;
         if (window == "play")
             w.reset(new frmPlayOptions);
         else
             w.reset(new frmRecordOptions);
+        const VoiceConfig before = gVoiceConfig; // as the window loaded it
         w->show();
         spin(*w, "spnVolume0")->pressUp();
         click(*w, "cmdSave");
@@ -620,6 +640,11 @@ private slots:
         QVERIFY(w->isVisible());
         QCOMPARE(w->result(), int(QDialog::Rejected));
         QVERIFY(gVoiceConfig == before);
+        if (step) {
+            QCOMPARE(fault->failed(), 1);
+            QCOMPARE(folder.read("CONFIG.VOI"), old);
+            QCOMPARE(folderEntries(folder.path()), QStringList {"CONFIG.VOI"});
+        }
     }
 };
 

@@ -5,6 +5,7 @@
 #include "console/core/startup.h"
 #include "platform/windowbus.h"
 #include "standins.h"
+#include "writefaults.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -133,6 +134,75 @@ private slots:
         QCOMPARE(read(dir + "/ML.CFG"), after);
         QCOMPARE(read(dir + "/ML.BAK"), backup ? before : QByteArray("old backup"));
         QVERIFY(!QFile::exists(dir + "/ML.NEW"));
+    }
+
+    // A conversion that fails at any step of either of its writes leaves an
+    // ML.CFG in the folder at every moment: the old one, byte for byte.
+    void mlCfgConversionFails_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<plat::WriteStep>("step");
+        for (const char *file : {"ML.BAK", "ML.CFG"}) {
+            for (const auto &[name, step] : writeSteps())
+                QTest::newRow((QByteArray(file) + ", " + name).constData()) << file << step;
+        }
+    }
+    void mlCfgConversionFails()
+    {
+        QFETCH(QString, file);
+        QFETCH(plat::WriteStep, step);
+        const QString dir = mk("mlfail");
+        QFile::remove(dir + "/ML.BAK");
+        touch(dir + "/ML.CFG", "A=1\n");
+        {
+            WriteFault fault(step, file);
+            QVERIFY(!ConvertMlCfg(dir));
+            QCOMPARE(fault.failed(), 1);
+        }
+        QCOMPARE(read(dir + "/ML.CFG"), QByteArray("A=1\n"));
+        const QStringList left = folderEntries(dir);
+        QVERIFY(left == QStringList {"ML.CFG"} || left == (QStringList {"ML.BAK", "ML.CFG"}));
+        // The next start converts it.
+        QVERIFY(ConvertMlCfg(dir));
+        QCOMPARE(read(dir + "/ML.CFG"), QByteArray("[CALLORA]\r\nA=1\r\n"));
+        QCOMPARE(read(dir + "/ML.BAK"), QByteArray("A=1\n"));
+    }
+
+    // An ML.CFG in lower case is the file: converted in place, its name
+    // kept, no second file beside it.
+    void lowerCaseMlCfgConverted()
+    {
+        const QString dir = mk("mllower");
+        touch(dir + "/ml.cfg", "A=1\r\n");
+        QVERIFY(ConvertMlCfg(dir));
+        QCOMPARE(folderEntries(dir), (QStringList {"ML.BAK", "ml.cfg"}));
+        QCOMPARE(read(dir + "/ml.cfg"), QByteArray("[CALLORA]\r\nA=1\r\n"));
+    }
+
+    // What writes cut short by a crash left is gone after the next start:
+    // in the program folder, the mailbox folders and their comment folders.
+    void crashLeftoversRemoved()
+    {
+        const QString dir = mk("crash");
+        touch(dir + "/COM.DAT", "1,4\r\n");
+        touch(dir + "/COM.DAT.UetXjx", "1,4\r\n");
+        touch(dir + "/CONFIG.VOI.~a1b2C3", "half");
+        QVERIFY(QDir().mkpath(dir + "/SALES.~x9Y8z7/_MSGTXT"));
+        QVERIFY(QDir().mkpath(dir + "/SALES/_MSGTXT"));
+        QVERIFY(QDir().mkpath(dir + "/_MSGTXT"));
+        touch(dir + "/SALES/PROFILE.DAT", "p");
+        touch(dir + "/SALES/PROFILE.DAT.~q1w2e3", "p");
+        touch(dir + "/SALES/_MSGTXT/VOICE001._TX", "c");
+        touch(dir + "/SALES/_MSGTXT/VOICE001._TX.~r4t5y6", "c");
+        touch(dir + "/_MSGTXT/MAIN._TX", "c");
+        touch(dir + "/_MSGTXT/MAIN._TX.~u7i8o9", "c");
+        frmMainScreen w;
+        BoxRecorder boxes;
+        QVERIFY(RunStartup(&w, options(dir)));
+        QCOMPARE(folderEntries(dir), (QStringList {"COM.DAT", "SALES", "_MSGTXT"}));
+        QCOMPARE(folderEntries(dir + "/SALES"), (QStringList {"PROFILE.DAT", "_MSGTXT"}));
+        QCOMPARE(folderEntries(dir + "/SALES/_MSGTXT"), QStringList {"VOICE001._TX"});
+        QCOMPARE(folderEntries(dir + "/_MSGTXT"), QStringList {"MAIN._TX"});
     }
 
     void noMlCfgNothingDone()

@@ -3,8 +3,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class TestFiles : public QObject
 {
@@ -63,6 +66,49 @@ private slots:
         QVERIFY(plat::fileExistsNoCase(m_dir.path(), "a.dat"));
         QCOMPARE(plat::findNoCase(m_dir.path(), "c.msg"), QString("c.Msg"));
         QVERIFY(!plat::fileExistsNoCase(m_dir.path(), "SALES")); // a folder is no file
+    }
+
+    // The exact name first, then another case; only regular files and
+    // folders; the name asked for when nothing matches.
+    void resolveNoCase_data()
+    {
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("resolved");
+        QTest::newRow("exact") << "A.DAT"
+                               << "A.DAT";
+        QTest::newRow("other case") << "a.dat"
+                                    << "A.DAT";
+        QTest::newRow("folder") << "sales"
+                                << "SALES";
+        QTest::newRow("absent") << "New.Dat"
+                                << "New.Dat";
+        QTest::newRow("pipe passed over") << "pipe.voi"
+                                          << "pipe.voi";
+        QTest::newRow("pipe under its own name") << "PIPE.VOI"
+                                                 << "PIPE.VOI";
+    }
+    void resolveNoCase()
+    {
+        QFETCH(QString, asked);
+        QFETCH(QString, resolved);
+        if (!QFileInfo::exists(m_dir.filePath("PIPE.VOI")))
+            QCOMPARE(::mkfifo(QFile::encodeName(m_dir.filePath("PIPE.VOI")).constData(), 0600), 0);
+        QCOMPARE(plat::resolveNoCase(m_dir.filePath(asked)), m_dir.filePath(resolved));
+    }
+
+    // Pipes, devices and dangling links are never listed or found.
+    void onlyRegularFilesAndFolders()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("ML.CFG")).constData(), 0600), 0);
+        QVERIFY(QFile::link("/dev/null", dir.filePath("COM.DAT")));
+        QVERIFY(QFile::link(dir.filePath("gone"), dir.filePath("X.DAT")));
+        QVERIFY(QFile::link(dir.filePath("ML.CFG"), dir.filePath("LINK.CFG")));
+        QVERIFY(plat::listDir(dir.path(), "*", true).isEmpty());
+        QCOMPARE(plat::findNoCase(dir.path(), "ml.cfg"), QString());
+        QCOMPARE(plat::findNoCase(dir.path(), "ML.CFG"), QString());
+        QCOMPARE(plat::findNoCase(dir.path(), "com.dat"), QString());
+        QVERIFY(!plat::fileExistsNoCase(dir.path(), "link.cfg"));
     }
 
     void missingFolderYieldsNothing()

@@ -68,8 +68,8 @@ private slots:
                                           << "LINK.DAT";
         QTest::newRow("a link to a folder") << "DIRLINK.DAT"
                                             << "";
-        QTest::newRow("a pipe is found, not read") << "pipe.dat"
-                                                   << "PIPE.DAT";
+        QTest::newRow("a pipe is not found") << "pipe.dat"
+                                             << "";
         QTest::newRow("no paths") << "../ROOT.DAT"
                                   << "";
         QTest::newRow("empty") << ""

@@ -1,9 +1,13 @@
 #include "platform/profilefile.h"
+#include "tests/common/writefaults.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class TestProfileFile : public QObject
 {
@@ -179,21 +183,101 @@ private slots:
         QVERIFY(!QFile::exists(path("r.cfg")));
     }
 
+    // A write that fails leaves the file as it was: a read-only folder
+    // (where the rights do not ignore it) and a write that fails at each
+    // step as on a full disk, which no rights bypass.
+    void failedWriteLeavesFile_data()
+    {
+        QTest::addColumn<plat::WriteStep>("step");
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::newRow("read-only folder") << plat::WriteStep::Create << true;
+        for (const auto &[name, step] : writeSteps())
+            QTest::newRow(name.constData()) << step << false;
+    }
     void failedWriteLeavesFile()
     {
+        QFETCH(plat::WriteStep, step);
+        QFETCH(bool, readOnlyFolder);
         QTemporaryDir ro;
         const QString p = ro.filePath("ro.cfg");
+        const QByteArray before("[CALLORA]\r\nA=1\r\n");
         {
             QFile f(p);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("[CALLORA]\r\nA=1\r\n");
+            f.write(before);
         }
-        QFile::setPermissions(ro.path(), QFile::ReadOwner | QFile::ExeOwner);
-        if (QFileInfo(ro.path()).isWritable())
-            QSKIP("running with rights that ignore folder permissions");
+        std::optional<WriteFault> fault;
+        if (readOnlyFolder) {
+            QFile::setPermissions(ro.path(), QFile::ReadOwner | QFile::ExeOwner);
+            if (QFileInfo(ro.path()).isWritable())
+                QSKIP("running with rights that ignore folder permissions");
+        } else {
+            fault.emplace(step);
+        }
         QVERIFY(!plat::writeProfileString("CALLORA", "A", QString("2"), p));
+        QVERIFY(!plat::writeProfileStrings("CALLORA", {{"B", "3"}, {"A", std::nullopt}}, p));
+        QVERIFY(!plat::writeProfileString("CALLORA", "A", QString("2"), ro.filePath("new.cfg")));
+        fault.reset();
         QFile::setPermissions(ro.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QCOMPARE(plat::getProfileString("CALLORA", "A", "", p), QString("1"));
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QCOMPARE(QDir(ro.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList {"ro.cfg"});
+    }
+
+    // Several keys in one write: all stored, each as a single write would;
+    // one refused change refuses them all.
+    void severalKeys()
+    {
+        put("m.cfg", "[CALLORA]\r\nCOM1=1016\r\nRETRIES=3\r\n");
+        QVERIFY(plat::writeProfileStrings(
+            "CALLORA", {{"com1", "760"}, {"COM2", "1016"}, {"RETRIES", std::nullopt}},
+            path("m.cfg")));
+        QCOMPARE(get("m.cfg"), QByteArray("[CALLORA]\r\ncom1=760\r\nCOM2=1016\r\n"));
+        QVERIFY(!plat::writeProfileStrings("CALLORA", {{"COM3", "1"}, {"COM4", "2\nCID=CID"}},
+                                           path("m.cfg")));
+        QCOMPARE(get("m.cfg"), QByteArray("[CALLORA]\r\ncom1=760\r\nCOM2=1016\r\n"));
+        QFile::remove(path("n.cfg"));
+        QVERIFY(plat::writeProfileStrings("CALLORA", {{"A", "1"}, {"B", "2"}}, path("n.cfg")));
+        QCOMPARE(get("n.cfg"), QByteArray("[CALLORA]\r\nA=1\r\nB=2\r\n"));
+    }
+
+    // A file in another case is the file: read, and written in place, with
+    // no second file beside it.
+    void otherCaseOfTheFileName()
+    {
+        QTemporaryDir dir;
+        QFile f(dir.filePath("ml.cfg"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[CALLORA]\r\nRETRIES=3\r\n");
+        f.close();
+        const QString asked = dir.filePath("ML.CFG");
+        QCOMPARE(plat::getProfileString("CALLORA", "RETRIES", "", asked), QString("3"));
+        QVERIFY(plat::writeProfileString("CALLORA", "COM1", QString("1016"), asked));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {"ml.cfg"});
+        QCOMPARE(plat::getProfileString("CALLORA", "RETRIES", "", asked), QString("3"));
+        QCOMPARE(plat::getProfileString("CALLORA", "COM1", "", asked), QString("1016"));
+    }
+
+    // A profile file that is there but cannot be read (a pipe, a folder) is
+    // never replaced by one holding only the new key, and reading it does
+    // not wait.
+    void unreadableFileNotReplaced()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("DIR.CFG"));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("PIPE.CFG")).constData(), 0600), 0);
+        for (const char *name : {"DIR.CFG", "PIPE.CFG"}) {
+            const QString p = dir.filePath(name);
+            QCOMPARE(plat::getProfileString("CALLORA", "A", "d", p), QString("d"));
+            QVERIFY(!plat::writeProfileString("CALLORA", "A", QString("1"), p));
+        }
+        QVERIFY(QFileInfo(dir.filePath("DIR.CFG")).isDir());
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            (QStringList {"DIR.CFG", "PIPE.CFG"}));
     }
 };
 

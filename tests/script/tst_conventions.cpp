@@ -8,6 +8,7 @@
 #include "console/core/frmabout.h"
 #include "console/core/frmadvancedopts.h"
 #include "console/core/frmcomaddress.h"
+#include "console/core/frmdialfaxsetup.h"
 #include "console/core/frmfaxoverride.h"
 #include "console/core/frmfourline.h"
 #include "console/core/frmmainscreen.h"
@@ -25,6 +26,7 @@
 #include "console/script/frmmsgexts.h"
 #include "console/script/frmpassword.h"
 #include "console/script/frmplaymsgs.h"
+#include "console/script/frmvector.h"
 #include "console/script/frmvectorchoices.h"
 #include "console/script/nodepath.h"
 #include "platform/spinbutton.h"
@@ -97,6 +99,7 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmPlayOptions") << make<frmPlayOptions>() << false;
     QTest::newRow("frmRecordOptions") << make<frmRecordOptions>() << false;
     QTest::newRow("frmAdvancedOpts") << make<frmAdvancedOpts>() << false;
+    QTest::newRow("frmDialFaxSetup") << make<frmDialFaxSetup>() << false;
     QTest::newRow("frmFaxOverride")
         << Factory([] { return std::unique_ptr<QWidget>(new frmFaxOverride({"PRICES"}, nullptr)); })
         << false;
@@ -107,6 +110,7 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmReplaceFaxName") << make<frmReplaceFaxName>() << false;
     QTest::newRow("frmMBXMsgs") << make<frmMBXMsgs>() << false;
     QTest::newRow("frmVectorChoices") << make<frmVectorChoices>() << false;
+    QTest::newRow("frmVector") << make<frmVector>() << false;
     QTest::newRow("frmVectorChoices hang-up") << Factory([] {
         auto w = std::make_unique<frmVectorChoices>(nullptr);
         w->setHangUpMode();
@@ -213,13 +217,17 @@ void tst_Conventions::closeBoxWritesNothing_data()
         {"frmFourLine", make<frmFourLine>()},           {"frmSingleLine", make<frmSingleLine>()},
         {"frmComAddress", make<frmComAddress>()},       {"frmPlayOptions", make<frmPlayOptions>()},
         {"frmRecordOptions", make<frmRecordOptions>()}, {"frmMsgExts", make<frmMsgExts>()},
-        {"frmAdvancedOpts", make<frmAdvancedOpts>()},
+        {"frmAdvancedOpts", make<frmAdvancedOpts>()},   {"frmVector", make<frmVector>()},
     };
     for (const auto &[name, factory] : windows) {
         QTest::addRow("%s close box", name) << factory << 0;
         QTest::addRow("%s Escape", name) << factory << 1;
         QTest::addRow("%s Save", name) << factory << 2;
     }
+    // Saving these asks about missing recordings first; their Save has tests
+    // of its own.
+    QTest::addRow("frmDialFaxSetup close box") << make<frmDialFaxSetup>() << 0;
+    QTest::addRow("frmDialFaxSetup Escape") << make<frmDialFaxSetup>() << 1;
 }
 
 void tst_Conventions::closeBoxWritesNothing()

@@ -1,0 +1,48 @@
+#include "channelvector.h"
+
+#include "console/core/configfiles.h"
+#include "vectorfunction.h"
+
+QString ChannelFunctionKey(int line)
+{
+    return QStringLiteral("CHAN%1_FUNCTION").arg(line);
+}
+
+QString ChannelVectorKey(int line)
+{
+    return QStringLiteral("CHAN%1_VECTOR").arg(line);
+}
+
+ChannelVector ReadChannelVector(int line)
+{
+    ChannelVector v;
+    const QString f = ReadConfigValue(ChannelFunctionKey(line), kMlCfg);
+    if (f.isEmpty())
+        return v;
+    v.function = f;
+    if (f != kNoVector)
+        v.vector = ShownVectorTarget(f, ReadConfigValue(ChannelVectorKey(line), kMlCfg));
+    return v;
+}
+
+ChannelVectors ReadChannelVectors()
+{
+    ChannelVectors all;
+    for (int n = 1; n <= kChannels; ++n)
+        all[size_t(n - 1)] = ReadChannelVector(n);
+    return all;
+}
+
+bool WriteChannelVectors(const ChannelVectors &vectors)
+{
+    for (int n = 1; n <= kChannels; ++n) {
+        const ChannelVector &v = vectors[size_t(n - 1)];
+        // An empty target deletes the key; a RECV FAX IN MBX line always
+        // has one, be it the bare mark.
+        if (!WriteConfigValue(ChannelFunctionKey(n), v.function, kMlCfg)
+            || !WriteConfigValue(ChannelVectorKey(n), StoredVectorTarget(v.function, v.vector),
+                                 kMlCfg))
+            return false;
+    }
+    return true;
+}
