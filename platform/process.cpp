@@ -1,11 +1,10 @@
 #include "process.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QUrl>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <csignal>
@@ -72,17 +71,33 @@ bool processAlive(qint64 pid)
     return true;
 }
 
+QStringList textEditorCommand()
+{
+    QStringList command = QProcess::splitCommand(qEnvironmentVariable("VISUAL"));
+    if (!command.isEmpty()) {
+        const QString program = command.first().contains(QLatin1Char('/'))
+            ? command.first()
+            : QStandardPaths::findExecutable(command.first());
+        const QFileInfo fi(program);
+        if (!program.isEmpty() && fi.isFile() && fi.isExecutable()) {
+            command.first() = fi.absoluteFilePath();
+            return command;
+        }
+    }
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    return opener.isEmpty() ? QStringList() : QStringList {opener};
+}
+
 int openInTextEditor(const QString &path)
 {
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo(path).isFile())
         return ExecFileNotFound;
-    const QByteArray visual = qgetenv("VISUAL");
-    if (!visual.isEmpty()) {
-        if (QProcess::startDetached(QString::fromLocal8Bit(visual), {path}))
-            return ExecStarted;
-    }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path)) ? int(ExecStarted)
-                                                                : int(ExecFileNotFound);
+    QStringList command = textEditorCommand();
+    if (command.isEmpty())
+        return ExecFileNotFound;
+    const QString program = command.takeFirst();
+    command << QFileInfo(path).absoluteFilePath();
+    return QProcess::startDetached(program, command) ? int(ExecStarted) : int(ExecBadFormat);
 }
 
 } // namespace plat

@@ -27,8 +27,14 @@ int winExec(const QString &program, const QStringList &args = {});
 // True while the process of that id runs (and is not a zombie).
 bool processAlive(qint64 pid);
 
-// Opens a text file in the desktop's text editor ($VISUAL, $EDITOR when it
-// is a windowed program, else the desktop's handler). Returns a WinExec code.
+// The desktop's text editor as a program and its first arguments: $VISUAL
+// (a command line, split as a shell would split it, run without one) when
+// its program is found, else xdg-open, the desktop's handler. Empty when no
+// editor can be started.
+QStringList textEditorCommand();
+// Opens a text file in that editor, the path as one more argument, without
+// waiting for it. Returns a WinExec code: 2 when the file or the editor is
+// missing.
 int openInTextEditor(const QString &path);
 
 } // namespace plat

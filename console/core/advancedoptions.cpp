@@ -118,11 +118,8 @@ QList<QPair<QString, QString>> AdvancedOptionValues(const AdvancedOptions &o)
 
 bool WriteAdvancedOptions(const AdvancedOptions &options)
 {
-    for (const auto &[key, v] : AdvancedOptionValues(options)) {
-        if (!WriteConfigValue(key, v, kMlCfg))
-            return false;
-    }
-    return true;
+    // One write of ML.CFG: a failure leaves every key as it was.
+    return WriteConfigValues(AdvancedOptionValues(options), kMlCfg);
 }
 
 namespace {

@@ -361,11 +361,12 @@ bool frmDialFaxSetup::save()
     m_config = gVoiceConfig;
     gSystemGreeting = greeting;
 
-    const bool keys = WriteConfigValue(QStringLiteral("MAXFAXDOCS"),
-                                       SavedMaxFaxDocs(txtOptions[0]->text()), kMlCfg)
-        && WriteConfigValue(QStringLiteral("RETRIES"), SavedFaxRetries(txtOptions[1]->text()),
-                            kMlCfg)
-        && WriteConfigValue(QStringLiteral("MULTILINGUAL"), multi, kMlCfg);
+    // The three keys in one write of ML.CFG: all of them or none.
+    const bool keys
+        = WriteConfigValues({{QStringLiteral("MAXFAXDOCS"), SavedMaxFaxDocs(txtOptions[0]->text())},
+                             {QStringLiteral("RETRIES"), SavedFaxRetries(txtOptions[1]->text())},
+                             {QStringLiteral("MULTILINGUAL"), multi}},
+                            kMlCfg);
     if (!keys) {
         wait.reset();
         plat::messageBox(this,

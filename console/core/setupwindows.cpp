@@ -3,6 +3,7 @@
 #include "frmadvancedopts.h"
 #include "frmdialfaxsetup.h"
 #include "frmfourline.h"
+#include "frmlogfile.h"
 #include "frmplayoptions.h"
 #include "frmrecordoptions.h"
 #include "frmsingleline.h"
@@ -27,6 +28,7 @@ void RegisterCoreSetupWindows()
     RegisterWindowOpener(QStringLiteral("frmRecordOptions"), openModally<frmRecordOptions>);
     RegisterWindowOpener(QStringLiteral("frmAdvancedOpts"), openModally<frmAdvancedOpts>);
     RegisterWindowOpener(QStringLiteral("frmDialFaxSetup"), openModally<frmDialFaxSetup>);
+    RegisterWindowOpener(QStringLiteral("frmLogFile"), openModally<frmLogFile>);
     RegisterWindowOpener(QStringLiteral("frmPlayRecord"), ShowPlayRecord);
     RegisterWindowLoader(QStringLiteral("frmPlayRecord"),
                          [](QWidget *) { LoadPlayRecordHidden(); });

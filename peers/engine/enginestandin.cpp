@@ -2,10 +2,13 @@
 
 #include "platform/datafile.h"
 #include "platform/dde.h"
+#include "platform/files.h"
+#include "platform/profilefile.h"
 #include "platform/windowbus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -126,6 +129,8 @@ void EngineStandIn::handle(const QString &command)
     const bool wellFormed = command.size() >= 3 && command.at(0) >= QLatin1Char('1')
         && command.at(0) <= QLatin1Char('8');
     const QChar digit = wellFormed ? command.at(0) : QLatin1Char('0');
+    if (wellFormed)
+        appendCallLog(digit, command);
 
     ScenarioRule rule;
     if (m_scenario.take(command, &rule)) {
@@ -255,4 +260,30 @@ void EngineStandIn::log(const QString &entry)
         f.write(entry.toLatin1());
         f.write("\r\n");
     }
+}
+
+void EngineStandIn::appendCallLog(QChar digit, const QString &command)
+{
+    // While the console has call logging on, ML.CFG names the logs' base;
+    // each line has its own log <base>n.TXT beside the engine.
+    const QString folder = QCoreApplication::applicationDirPath();
+    const QString mlCfg = plat::findNoCase(folder, QStringLiteral("ML.CFG"));
+    if (mlCfg.isEmpty())
+        return;
+    const QString base
+        = plat::getProfileString(QStringLiteral("CALLORA"), QStringLiteral("LOGGING"), QString(),
+                                 plat::joinPath(folder, mlCfg));
+    // A base that is no plain name (a path, a dot file) is not written.
+    if (base.isEmpty() || base.size() > 7 || base.contains(QLatin1Char('/'))
+        || base.contains(QLatin1Char('\\')) || base.startsWith(QLatin1Char('.')))
+        return;
+    const QString name = base + QString(digit) + QStringLiteral(".TXT");
+    const QString onDisk = plat::findNoCase(folder, name);
+    QFile f(plat::joinPath(folder, onDisk.isEmpty() ? name : onDisk));
+    if (!f.open(QIODevice::Append))
+        return;
+    const QString when
+        = QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy HH:mm:ss"));
+    f.write((when + QStringLiteral("  Line ") + digit + QStringLiteral("  ") + command).toLatin1()
+            + "\r\n");
 }

@@ -55,6 +55,8 @@ private:
     void finishRecord(QChar line);
     Line &line(QChar digit);
     void log(const QString &entry);
+    // One line in the line's call log while ML.CFG's LOGGING names one.
+    void appendCallLog(QChar digit, const QString &command);
     void show(const QString &entry);
 
     Scenario m_scenario;

@@ -3,7 +3,11 @@
 #include "console/core/voicefiles.h"
 #include "programfolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestConfigFiles : public QObject
@@ -55,6 +59,47 @@ private slots:
         QCOMPARE(QDir(pf.path()).entryList(QDir::Files), (QStringList {"config.voi", "ml.cfg"}));
         QCOMPARE(pf.read("ml.cfg"), QByteArray("[CALLORA]\r\nRETRIES=3\r\nCOM1=1016\r\n"));
         QVERIFY(pf.read("config.voi").startsWith("6,7,1\r\n"));
+    }
+
+    // Two processes write keys of one ML.CFG at the same time: a key that
+    // neither writes is never lost, at any moment, and (as they take turns)
+    // each writer's own last value is what the file holds at the end.
+    void twoWritersLoseNoKey()
+    {
+        // On a memory file system where there is one: every write is synced.
+        QTemporaryDir dir(QFileInfo("/dev/shm").isWritable() ? "/dev/shm/kalwXXXXXX" : QString());
+        QVERIFY(dir.isValid());
+        const QString saved = gProgramDir;
+        gProgramDir = dir.path();
+        const QByteArray start = "[CALLORA]\r\nRETRIES=3\r\nCOM1=1016\r\n";
+        {
+            QFile f(dir.filePath("ML.CFG"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(start);
+        }
+        constexpr int kWrites = 2000;
+        QProcess other;
+        other.start(QCoreApplication::applicationFilePath(),
+                    {"--second-writer", dir.path(), QString::number(kWrites)});
+        QVERIFY(other.waitForStarted());
+        // The writes overlap from the first on.
+        QTRY_VERIFY_WITH_TIMEOUT(!ReadConfigValue("OTHER", kMlCfg).isEmpty(), 20000);
+        int lost = 0;
+        for (int i = 1; i <= kWrites; ++i) {
+            QVERIFY(WriteConfigValue("MINE", QString::number(i), kMlCfg));
+            if (ReadConfigValue("RETRIES", kMlCfg) != "3"
+                || ReadConfigValue("COM1", kMlCfg) != "1016"
+                || ReadConfigValue("MINE", kMlCfg) != QString::number(i))
+                ++lost;
+        }
+        QVERIFY(other.waitForFinished(120000));
+        QCOMPARE(other.exitCode(), 0);
+        QCOMPARE(lost, 0);
+        QCOMPARE(ReadConfigValue("OTHER", kMlCfg), QString::number(kWrites));
+        QCOMPARE(ReadConfigValue("MINE", kMlCfg), QString::number(kWrites));
+        QCOMPARE(ReadConfigValue("RETRIES", kMlCfg), QString("3"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"ML.CFG"});
+        gProgramDir = saved;
     }
 
     void headerlessFileReadsEmpty()
@@ -213,8 +258,23 @@ private slots:
     }
 };
 
+// The second writer of the two-writer test, run as a process of its own:
+// rewrites the key OTHER of FOLDER/ML.CFG count times.
+int secondWriter(const QString &folder, int count)
+{
+    gProgramDir = folder;
+    for (int i = 1; i <= count; ++i) {
+        if (!WriteConfigValue("OTHER", QString::number(i), kMlCfg))
+            return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
+    if (argc == 4 && qstrcmp(argv[1], "--second-writer") == 0)
+        return secondWriter(QString::fromLocal8Bit(argv[2]), atoi(argv[3]));
+    QCoreApplication app(argc, argv);
     int status = 0;
     {
         TestConfigFiles t;

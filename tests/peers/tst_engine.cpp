@@ -44,7 +44,9 @@ class TestEngine : public QObject
         env.insert("KALENG_SCENARIO", file("SCENARIO.TXT"));
         env.insert("KALENG_LOG", file("ENGINE.LOG"));
         m_engine->setProcessEnvironment(env);
-        m_engine->start(qEnvironmentVariable("CALLORA_BIN_DIR") + "/" + program);
+        m_engine->start(program.contains('/')
+                            ? program
+                            : qEnvironmentVariable("CALLORA_BIN_DIR") + "/" + program);
         QVERIFY(m_engine->waitForStarted());
         if (waitForServer)
             QTRY_VERIFY_WITH_TIMEOUT(engineLog().contains("SERVER"), 5000);
@@ -154,6 +156,42 @@ private slots:
         // a little early or, on a busy machine, late).
         const qint64 size = QFileInfo(file("REC.MSG")).size();
         QVERIFY2(size >= 2900 && size < 3000 + 4000, qPrintable(QString::number(size)));
+    }
+
+    // While ML.CFG beside the engine names a log base, each command is one
+    // line of its line's log; without it nothing is logged.
+    void callLogging()
+    {
+        QTemporaryDir folder;
+        const QString engine = folder.filePath("KALMWENG.EXE");
+        QVERIFY(QFile::copy(qEnvironmentVariable("CALLORA_BIN_DIR") + "/KALMWENG.EXE", engine));
+        QFile cfg(folder.filePath("ML.CFG"));
+        QVERIFY(cfg.open(QIODevice::WriteOnly));
+        cfg.write("[CALLORA]\r\nLOGFILENAME=OLD\r\nlogging=calls\r\n");
+        cfg.close();
+        startEngine("", engine);
+        openLink();
+        QCOMPARE(poke("201"), 0);
+        QCOMPARE(poke("203"), 0);
+        QCOMPARE(poke("501"), 0);
+        QCOMPARE(poke("9XX"), 0);
+        QTRY_COMPARE(m_replies, (QStringList {"25A", "55A"}));
+        QFile log(folder.filePath("calls2.TXT"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromLatin1(log.readAll()).split("\r\n");
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[0].endsWith("  Line 2  201"), qPrintable(lines[0]));
+        QVERIFY2(lines[1].endsWith("  Line 2  203"), qPrintable(lines[1]));
+        QVERIFY(QFile::exists(folder.filePath("calls5.TXT")));
+        QVERIFY(!QFile::exists(folder.filePath("OLD2.TXT")));
+
+        // Logging turned off: nothing more is written.
+        QVERIFY(cfg.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cfg.write("[CALLORA]\r\nLOGFILENAME=CALLS\r\n");
+        cfg.close();
+        QCOMPARE(poke("201"), 0);
+        QTRY_COMPARE(m_replies.size(), 3);
+        QCOMPARE(QFileInfo(folder.filePath("calls2.TXT")).size(), log.size());
     }
 
     void singleLineName()

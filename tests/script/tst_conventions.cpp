@@ -11,6 +11,7 @@
 #include "console/core/frmdialfaxsetup.h"
 #include "console/core/frmfaxoverride.h"
 #include "console/core/frmfourline.h"
+#include "console/core/frmlogfile.h"
 #include "console/core/frmmainscreen.h"
 #include "console/core/frmplayoptions.h"
 #include "console/core/frmplayrecord.h"
@@ -100,6 +101,7 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmRecordOptions") << make<frmRecordOptions>() << false;
     QTest::newRow("frmAdvancedOpts") << make<frmAdvancedOpts>() << false;
     QTest::newRow("frmDialFaxSetup") << make<frmDialFaxSetup>() << false;
+    QTest::newRow("frmLogFile") << make<frmLogFile>() << false;
     QTest::newRow("frmFaxOverride")
         << Factory([] { return std::unique_ptr<QWidget>(new frmFaxOverride({"PRICES"}, nullptr)); })
         << false;
@@ -228,6 +230,9 @@ void tst_Conventions::closeBoxWritesNothing_data()
     // of its own.
     QTest::addRow("frmDialFaxSetup close box") << make<frmDialFaxSetup>() << 0;
     QTest::addRow("frmDialFaxSetup Escape") << make<frmDialFaxSetup>() << 1;
+    // The log window has no Cancel and no Save: only its Exit writes.
+    QTest::addRow("frmLogFile close box") << make<frmLogFile>() << 0;
+    QTest::addRow("frmLogFile Escape") << make<frmLogFile>() << 1;
 }
 
 void tst_Conventions::closeBoxWritesNothing()

@@ -11,6 +11,7 @@
 
 #include "boxes.h"
 #include "programfolder.h"
+#include "writefaults.h"
 
 #include <QDir>
 #include <QLabel>
@@ -72,6 +73,7 @@ private slots:
     void editorCancelWritesNothing();
     void editorFollowsSystemSetupsBox();
     void editorRefusesASystemFileName();
+    void editorReportsAFailedWrite_data();
     void editorReportsAFailedWrite();
     void chooserButtons_data();
     void chooserButtons();
@@ -303,10 +305,31 @@ void tst_Extensions::editorRefusesASystemFileName()
     QCOMPARE(m.folder.read("COM.DAT"), QByteArray("1,3F8,4\r\n"));
 }
 
+// A folder in the way of the menu file, or its write failing at one of its
+// steps as on a full disk: the box, the window stays open, and the old menu
+// stays byte for byte.
+void tst_Extensions::editorReportsAFailedWrite_data()
+{
+    QTest::addColumn<bool>("folderInTheWay");
+    QTest::addColumn<plat::WriteStep>("step");
+    QTest::newRow("folder in the way") << true << plat::WriteStep::Create;
+    for (const auto &[name, step] : writeSteps())
+        QTest::newRow(name.constData()) << false << step;
+}
+
 void tst_Extensions::editorReportsAFailedWrite()
 {
+    QFETCH(bool, folderInTheWay);
+    QFETCH(plat::WriteStep, step);
     MenuFolder m;
-    QDir(m.folder.path()).mkdir("LANGS.DAT");
+    const QByteArray old = menuFile({"", "SPA"});
+    std::optional<WriteFault> fault;
+    if (folderInTheWay) {
+        QDir(m.folder.path()).mkdir("LANGS.DAT");
+    } else {
+        m.folder.write("LANGS.DAT", old);
+        fault.emplace(step, "LANGS.DAT");
+    }
     ModalDriver driver;
     BoxRecorder boxes;
     driver.then([&](QDialog &d) {
@@ -318,6 +341,11 @@ void tst_Extensions::editorReportsAFailedWrite()
         click(d, "cmdCancel");
     });
     QVERIFY(OpenWindow("frmMsgExts", nullptr));
+    if (fault) {
+        QCOMPARE(fault->failed(), 1);
+        QCOMPARE(m.folder.read("LANGS.DAT"), old);
+        QCOMPARE(folderEntries(m.folder.path()), QStringList {"LANGS.DAT"});
+    }
 }
 
 void tst_Extensions::chooserButtons_data()

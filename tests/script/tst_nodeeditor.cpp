@@ -1,6 +1,7 @@
 // The node editor walked as the owner walks a script: the path, keys set
 // and saved, children entered and left, password-play nodes, the name rule.
 #include "nodeeditorfixture.h"
+#include "writefaults.h"
 
 #include "console/core/openers.h"
 #include "console/script/frmpassword.h"
@@ -722,6 +723,33 @@ private slots:
         QCOMPARE(f.boxes.count(), 2);
         QCOMPARE(f.boxes.last().title, QStringLiteral("Save Node"));
         QVERIFY(f.w->isVisible());
+    }
+
+    // The key map's write fails at one of its steps as on a full disk: the
+    // box, the editor stays on the node, the old key map byte for byte.
+    void saveFaultKeepsTheOldKeyMap_data()
+    {
+        QTest::addColumn<plat::WriteStep>("step");
+        addWriteStepRows();
+    }
+    void saveFaultKeepsTheOldKeyMap()
+    {
+        QFETCH(plat::WriteStep, step);
+        EditorFixture f;
+        const QByteArray old = f.pf.read("MAINMENU.DAT");
+        const QStringList before = folderEntries(f.pf.path());
+        f.open();
+        f.type(0, "RENAMED");
+        {
+            WriteFault fault(step, "MAINMENU.DAT");
+            f.w->cmdSave->click(); // Exit saves the node first
+            QVERIFY(fault.failed() >= 1);
+        }
+        QCOMPARE(f.boxes.count(), 1);
+        QCOMPARE(f.boxes.last().title, QStringLiteral("Save Node"));
+        QVERIFY(f.w->isVisible());
+        QCOMPARE(f.pf.read("MAINMENU.DAT"), old);
+        QCOMPARE(folderEntries(f.pf.path()), before);
     }
 
     void playRecordThePrompt()
