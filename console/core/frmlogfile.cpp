@@ -169,8 +169,10 @@ void frmLogFile::cmdExit_Click()
     // names from it.
     if (!CheckFileNameBox(txtLogFileName))
         return;
-    const bool written = WriteConfigValue(kLogging, on ? txtLogFileName->text() : QString(), kMlCfg)
-        && WriteConfigValue(kLogFileName, txtLogFileName->text(), kMlCfg);
+    // Both keys in one write: a failure changes neither.
+    const bool written = WriteConfigValues({{kLogging, on ? txtLogFileName->text() : QString()},
+                                            {kLogFileName, txtLogFileName->text()}},
+                                           kMlCfg);
     if (!written) {
         plat::messageBox(this,
                          QStringLiteral("ML.CFG could not be written, so the call logging "

@@ -3,6 +3,7 @@
 #include "console/core/globals.h"
 #include "console/core/mailboxstore.h"
 #include "console/script/messagecomment.h"
+#include "platform/datafile.h"
 #include "platform/files.h"
 
 #include <QDir>
@@ -158,10 +159,10 @@ int VoiceRateOfHeader(const QByteArray &firstBytes)
 
 int VoiceRateOfFile(const QString &path)
 {
-    QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+    QByteArray header;
+    if (plat::readFileStart(path, header, 79) != plat::ReadStatus::Ok)
         return 3500;
-    return VoiceRateOfHeader(f.read(79));
+    return VoiceRateOfHeader(header);
 }
 
 int VoiceSeconds(qint64 sizeInBytes, int rate)

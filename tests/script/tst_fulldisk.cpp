@@ -6,6 +6,7 @@
 #include "console/core/frmadvancedopts.h"
 #include "console/core/frmcomaddress.h"
 #include "console/core/frmfourline.h"
+#include "console/core/frmlogfile.h"
 #include "console/core/frmplayoptions.h"
 #include "console/core/frmrecordoptions.h"
 #include "console/core/globals.h"
@@ -122,6 +123,8 @@ private slots:
                                                   << "Save Advanced Options";
         QTest::newRow("Hardware Settings, COM.DAT") << "hardware"
                                                     << "Save Hardware Settings";
+        QTest::newRow("Call Logging, ML.CFG") << "logging"
+                                              << "Save Call Logging";
     }
     void windowsKeepTheirFiles()
     {
@@ -141,6 +144,8 @@ private slots:
             w.reset(new frmComAddress);
         else if (window == "advanced")
             w.reset(new frmAdvancedOpts);
+        else if (window == "logging")
+            w.reset(new frmLogFile);
         else
             w.reset(new frmFourLine);
         w->show();
@@ -150,7 +155,9 @@ private slots:
             child<QLineEdit>(*w, "txtAddress2")->setText("2E0");
         else if (window == "hardware")
             child<QComboBox>(*w, "cmbLine1Com1")->setCurrentText("2");
-        click(*w, "cmdSave");
+        else if (window == "logging")
+            QTest::keyClicks(child<QLineEdit>(*w, "txtLogFileName"), "CALLS");
+        click(*w, window == "logging" ? "cmdExit" : "cmdSave");
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().title, title);
         QVERIFY(w->isVisible());
