@@ -5,6 +5,7 @@
 #include "console/core/configfiles.h"
 #include "console/core/frmadvancedopts.h"
 #include "console/core/frmcomaddress.h"
+#include "console/core/frmdialfaxsetup.h"
 #include "console/core/frmfourline.h"
 #include "console/core/frmlogfile.h"
 #include "console/core/frmplayoptions.h"
@@ -12,6 +13,7 @@
 #include "console/core/globals.h"
 #include "console/core/mailboxstore.h"
 #include "console/core/openers.h"
+#include "console/core/setupwindows.h"
 #include "console/script/scriptwindows.h"
 #include "platform/spinbutton.h"
 
@@ -77,6 +79,9 @@ struct FullProgramFolder
         write("MPROFILE.DAT", kProfile);
         write("GREETING.MSG", QByteArray(3000, 'g'));
         write("PAGEMSG.MSG", "page");
+        write("MAINMENU.MSG", "greeting");
+        if (read("MAINMENU.DAT") == "<missing>")
+            write("MAINMENU.DAT", "key map");
         write("LANGS.DAT",
               ",,\r\n4,ENG\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,\r\n1,"
               "\r\n1,\r\n1,\r\n");
@@ -107,7 +112,11 @@ class TestFullDisk : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { RegisterScriptWindows(); }
+    void initTestCase()
+    {
+        RegisterCoreSetupWindows();
+        RegisterScriptWindows();
+    }
 
     void windowsKeepTheirFiles_data()
     {
@@ -125,6 +134,8 @@ private slots:
                                                     << "Save Hardware Settings";
         QTest::newRow("Call Logging, ML.CFG") << "logging"
                                               << "Save Call Logging";
+        QTest::newRow("System Setup, CONFIG.VOI and ML.CFG") << "setup"
+                                                             << "Save System Setup";
     }
     void windowsKeepTheirFiles()
     {
@@ -146,6 +157,8 @@ private slots:
             w.reset(new frmAdvancedOpts);
         else if (window == "logging")
             w.reset(new frmLogFile);
+        else if (window == "setup")
+            w.reset(new frmDialFaxSetup);
         else
             w.reset(new frmFourLine);
         w->show();
@@ -157,6 +170,8 @@ private slots:
             child<QComboBox>(*w, "cmbLine1Com1")->setCurrentText("2");
         else if (window == "logging")
             QTest::keyClicks(child<QLineEdit>(*w, "txtLogFileName"), "CALLS");
+        else if (window == "setup")
+            child<plat::SpinButton>(*w, "spnRingsTillAns")->pressUp();
         click(*w, window == "logging" ? "cmdExit" : "cmdSave");
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().title, title);

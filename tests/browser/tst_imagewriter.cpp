@@ -1,0 +1,395 @@
+// The writers of the image component: each of the six formats at each
+// depth, read back by its header and by its pixels; transparency; failures.
+#include "boxes.h"
+#include "browser/imagewriter.h"
+#include "fixtures.h"
+
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+// Many colours: no depth below true colour can hold it unchanged.
+QImage gradient(int w = 96, int h = 64)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb(x * 255 / (w - 1), y * 255 / (h - 1), (x + y) % 256));
+    return img;
+}
+
+QSet<QRgb> coloursIn(const QImage &img)
+{
+    QSet<QRgb> s;
+    const QImage i = img.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < i.height(); ++y)
+        for (int x = 0; x < i.width(); ++x)
+            s.insert(i.pixel(x, y));
+    return s;
+}
+
+quint16 le16(const QByteArray &b, int at)
+{
+    return qFromLittleEndian<quint16>(b.constData() + at);
+}
+
+// The TIFF tags of the first directory that tell the depth and the
+// compression, as "bits=8 samples=3 photometric=2 compression=5".
+QString tiffHeader(const QByteArray &b)
+{
+    const bool le = b.startsWith("II");
+    auto u16 = [&](qsizetype at) {
+        return le ? qFromLittleEndian<quint16>(b.constData() + at)
+                  : qFromBigEndian<quint16>(b.constData() + at);
+    };
+    auto u32 = [&](qsizetype at) {
+        return le ? qFromLittleEndian<quint32>(b.constData() + at)
+                  : qFromBigEndian<quint32>(b.constData() + at);
+    };
+    const quint32 ifd = u32(4);
+    const int n = u16(ifd);
+    QMap<int, quint32> tags;
+    for (int i = 0; i < n; ++i) {
+        const qsizetype e = ifd + 2 + 12 * i;
+        const int tag = u16(e);
+        const int type = u16(e + 2);
+        const quint32 count = u32(e + 4);
+        quint32 value = type == 3 ? u16(e + 8) : u32(e + 8);
+        // Bits per sample of several samples stand elsewhere; all are alike.
+        if (type == 3 && count > 2)
+            value = u16(u32(e + 8));
+        tags.insert(tag, value);
+    }
+    return QStringLiteral("bits=%1 samples=%2 photometric=%3 compression=%4")
+        .arg(tags.value(258, 1))
+        .arg(tags.value(277, 1))
+        .arg(tags.value(262))
+        .arg(tags.value(259, 1));
+}
+
+QString jpegHeader(const QByteArray &b)
+{
+    int components = 0, q0 = 0, q1 = 0;
+    for (qsizetype i = 2; i + 4 < b.size();) {
+        if (uchar(b[i]) != 0xFF)
+            break;
+        const uchar m = uchar(b[i + 1]);
+        const int len = qFromBigEndian<quint16>(b.constData() + i + 2);
+        if (m == 0xDB && q0 == 0) {
+            q0 = uchar(b[i + 5]);
+            q1 = uchar(b[i + 6]);
+        }
+        if (m == 0xC0 || m == 0xC2)
+            components = uchar(b[i + 9]);
+        if (m == 0xDA)
+            break;
+        i += 2 + len;
+    }
+    return QStringLiteral("components=%1 q=%2,%3").arg(components).arg(q0).arg(q1);
+}
+
+// What a file's header says of how it is stored.
+QString header(const QByteArray &b, ImageFormat f)
+{
+    switch (f) {
+    case ImageFormat::Bmp:
+        return QStringLiteral("bpp=%1 compression=%2").arg(le16(b, 28)).arg(le16(b, 30));
+    case ImageFormat::Gif:
+        return QStringLiteral("table=%1").arg((uchar(b[10]) & 0x80) ? (uchar(b[10]) & 7) + 1 : 0);
+    case ImageFormat::Png:
+        return QStringLiteral("depth=%1 type=%2 interlace=%3")
+            .arg(uchar(b[24]))
+            .arg(uchar(b[25]))
+            .arg(uchar(b[28]));
+    case ImageFormat::Tiff:
+        return tiffHeader(b);
+    case ImageFormat::Pcx:
+        return QStringLiteral("bits=%1 planes=%2 rle=%3")
+            .arg(uchar(b[3]))
+            .arg(uchar(b[65]))
+            .arg(uchar(b[2]));
+    case ImageFormat::Jpeg:
+        return jpegHeader(b);
+    default:
+        return QString();
+    }
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(256) : QByteArray();
+}
+
+bool allIn(const QSet<QRgb> &colours, const QList<QRgb> &palette)
+{
+    for (QRgb c : colours)
+        if (!palette.contains(c))
+            return false;
+    return true;
+}
+
+const QList<QRgb> kVga {
+    qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+    qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+    qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+    qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
+};
+
+} // namespace
+
+class tst_ImageWriter : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        ImageCodec::initialize();
+    }
+
+    void formatsAndDepths_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<QString>("stored");
+        const struct
+        {
+            const char *name;
+            ImageFormat f;
+            QString stored[7]; // Vga, Mono, 16, 256, True, Gray, Automatic
+        } rows[] = {
+            {"bmp",
+             ImageFormat::Bmp,
+             {"bpp=4 compression=0", "bpp=1 compression=0", "bpp=4 compression=0",
+              "bpp=8 compression=0", "bpp=24 compression=0", "bpp=8 compression=0",
+              "bpp=24 compression=0"}},
+            {"gif",
+             ImageFormat::Gif,
+             {"table=4", "table=1", "table=4", "table=8", "table=8", "table=8", "table=8"}},
+            {"jpeg",
+             ImageFormat::Jpeg,
+             {"components=3 q=32,22", "components=1 q=32,22", "components=3 q=32,22",
+              "components=3 q=32,22", "components=3 q=32,22", "components=1 q=32,22",
+              "components=3 q=32,22"}},
+            // PCX keeps a palette of more than two colours at eight bits.
+            {"pcx",
+             ImageFormat::Pcx,
+             {"bits=8 planes=1 rle=1", "bits=1 planes=1 rle=1", "bits=8 planes=1 rle=1",
+              "bits=8 planes=1 rle=1", "bits=8 planes=3 rle=1", "bits=8 planes=1 rle=1",
+              "bits=8 planes=3 rle=1"}},
+            {"png",
+             ImageFormat::Png,
+             {"depth=4 type=3 interlace=1", "depth=1 type=0 interlace=1",
+              "depth=4 type=3 interlace=1", "depth=8 type=3 interlace=1",
+              "depth=8 type=2 interlace=1", "depth=8 type=0 interlace=1",
+              "depth=8 type=2 interlace=1"}},
+            {"tiff",
+             ImageFormat::Tiff,
+             {"bits=4 samples=1 photometric=3 compression=5",
+              "bits=1 samples=1 photometric=0 compression=5",
+              "bits=4 samples=1 photometric=3 compression=5",
+              "bits=8 samples=1 photometric=3 compression=5",
+              "bits=8 samples=3 photometric=2 compression=5",
+              "bits=8 samples=1 photometric=1 compression=5",
+              "bits=8 samples=3 photometric=2 compression=5"}},
+        };
+        const char *depths[] = {"vga", "mono", "16", "256", "true", "gray", "auto"};
+        for (const auto &r : rows)
+            for (int d = 0; d < 7; ++d)
+                QTest::addRow("%s %s", r.name, depths[d]) << int(r.f) << d << r.stored[d];
+    }
+    void formatsAndDepths()
+    {
+        QFETCH(int, format);
+        QFETCH(int, depth);
+        QFETCH(QString, stored);
+        const auto f = ImageFormat(format);
+        const auto d = WriteDepth(depth);
+        WriteSettings s;
+        s.depth = d;
+        QString why;
+        const QByteArray bytes = ImageWriter::encode(gradient(), f, s, &why);
+        QVERIFY2(!bytes.isEmpty(), qPrintable(why));
+        QCOMPARE(int(sniffImageFormat(bytes.left(256))), format);
+        QCOMPARE(header(bytes, f), stored);
+
+        const QString path = m_dir.filePath(QStringLiteral("back%1").arg(depth));
+        QVERIFY(fixtures::writeBytes(path, bytes));
+        const DecodedImage back = ImageCodec::read(path);
+        QVERIFY2(back.ok(), qPrintable(back.error));
+        QCOMPARE(back.image.size(), QSize(96, 64));
+        const QSet<QRgb> colours = coloursIn(back.image);
+        const bool jpeg = f == ImageFormat::Jpeg;
+        switch (d) {
+        case WriteDepth::Monochrome:
+            if (jpeg) // grey, near black or white
+                QVERIFY(colours.size() > 1);
+            else
+                QVERIFY(allIn(colours, {qRgb(0, 0, 0), qRgb(255, 255, 255)}));
+            QVERIFY(colours.size() >= 2);
+            break;
+        case WriteDepth::Vga:
+            if (!jpeg)
+                QVERIFY(allIn(colours, kVga));
+            QVERIFY(colours.size() > 4);
+            break;
+        case WriteDepth::Color16:
+            if (!jpeg)
+                QVERIFY(colours.size() <= 16 && colours.size() > 8);
+            break;
+        case WriteDepth::Color256:
+            if (!jpeg)
+                QVERIFY(colours.size() <= 256 && colours.size() > 64);
+            break;
+        case WriteDepth::JpegGray:
+            for (QRgb c : colours)
+                QVERIFY(qRed(c) == qGreen(c) && qGreen(c) == qBlue(c));
+            QVERIFY(colours.size() > 64);
+            break;
+        case WriteDepth::ColorTrue:
+        case WriteDepth::Automatic:
+            if (f == ImageFormat::Gif)
+                QVERIFY(colours.size() <= 256);
+            else
+                QVERIFY(colours.size() > 1000);
+            break;
+        }
+        // Lossless true colour gives back every pixel.
+        if (!jpeg && f != ImageFormat::Gif
+            && (d == WriteDepth::ColorTrue || d == WriteDepth::Automatic))
+            QCOMPARE(back.image.convertToFormat(QImage::Format_RGB32), gradient());
+    }
+
+    // A picture of few colours keeps exactly them at the automatic depth
+    // (and at 16 and 256), stored at the smallest depth that holds them.
+    void automaticKeepsOwnColours_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("bmp") << int(ImageFormat::Bmp) << "bpp=4 compression=0";
+        QTest::newRow("gif") << int(ImageFormat::Gif) << "table=3";
+        QTest::newRow("pcx") << int(ImageFormat::Pcx) << "bits=8 planes=1 rle=1";
+        QTest::newRow("png") << int(ImageFormat::Png) << "depth=4 type=3 interlace=1";
+        QTest::newRow("tiff") << int(ImageFormat::Tiff)
+                              << "bits=4 samples=1 photometric=3 compression=5";
+    }
+    void automaticKeepsOwnColours()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, stored);
+        QImage img = fixtures::twoColours(40, 30);
+        img.setPixel(0, 0, qRgb(1, 2, 3));
+        img.setPixel(1, 0, qRgb(1, 2, 4)); // differs in the lowest bit only
+        img.setPixel(2, 0, qRgb(250, 250, 250));
+        img.setPixel(3, 0, qRgb(0, 0, 0));
+        img.setPixel(4, 0, qRgb(0, 255, 0));
+        const QSet<QRgb> want = coloursIn(img);
+        QCOMPARE(want.size(), 7);
+        for (WriteDepth d : {WriteDepth::Automatic, WriteDepth::Color16, WriteDepth::Color256}) {
+            WriteSettings s;
+            s.depth = d;
+            const QByteArray bytes = ImageWriter::encode(img, ImageFormat(format), s);
+            QVERIFY(!bytes.isEmpty());
+            if (d == WriteDepth::Automatic)
+                QCOMPARE(header(bytes, ImageFormat(format)), stored);
+            const QString path = m_dir.filePath("few");
+            QVERIFY(fixtures::writeBytes(path, bytes));
+            const QImage back = ImageCodec::read(path).image.convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(back, img.convertToFormat(QImage::Format_RGB32));
+        }
+    }
+
+    void settingsOtherThanDefault()
+    {
+        WriteSettings s;
+        s.pngInterlaced = false;
+        s.tiffLzw = false;
+        s.jpegQuality = 100;
+        QCOMPARE(header(ImageWriter::encode(gradient(), ImageFormat::Png, s), ImageFormat::Png),
+                 QString("depth=8 type=2 interlace=0"));
+        QVERIFY(header(ImageWriter::encode(gradient(), ImageFormat::Tiff, s), ImageFormat::Tiff)
+                    .endsWith("compression=1"));
+        QCOMPARE(header(ImageWriter::encode(gradient(), ImageFormat::Jpeg, s), ImageFormat::Jpeg),
+                 QString("components=3 q=1,1"));
+        // Without dithering a reduced picture is flat areas of its colours.
+        s.depth = WriteDepth::Monochrome;
+        s.dither = false;
+        QImage half(20, 10, QImage::Format_RGB32);
+        half.fill(qRgb(90, 90, 90)); // darker than middle grey
+        const QString path = m_dir.filePath("flat.bmp");
+        QVERIFY(ImageWriter::save(half, path, ImageFormat::Bmp, s));
+        QCOMPARE(coloursIn(ImageCodec::read(path).image), QSet<QRgb> {qRgb(0, 0, 0)});
+        s.dither = true;
+        QVERIFY(ImageWriter::save(half, path, ImageFormat::Bmp, s));
+        QCOMPARE(coloursIn(ImageCodec::read(path).image).size(), 2);
+    }
+
+    void transparency()
+    {
+        QImage img(10, 10, QImage::Format_ARGB32);
+        img.fill(Qt::transparent);
+        img.setPixel(0, 0, qRgba(255, 0, 0, 255));
+        for (ImageFormat f : {ImageFormat::Png, ImageFormat::Tiff}) {
+            const QString path = m_dir.filePath("alpha");
+            QVERIFY(ImageWriter::save(img, path, f));
+            const QImage back = ImageCodec::read(path).image;
+            QCOMPARE(qAlpha(back.pixel(5, 5)), 0);
+            QCOMPARE(back.pixel(0, 0), qRgba(255, 0, 0, 255));
+        }
+        // Formats without transparency lay the picture on white.
+        for (ImageFormat f : {ImageFormat::Bmp, ImageFormat::Gif, ImageFormat::Pcx}) {
+            const QString path = m_dir.filePath("flat");
+            QVERIFY(ImageWriter::save(img, path, f));
+            const QImage back = ImageCodec::read(path).image;
+            QCOMPARE(back.pixel(5, 5), qRgb(255, 255, 255));
+            QCOMPARE(back.pixel(0, 0), qRgb(255, 0, 0));
+        }
+    }
+
+    void names()
+    {
+        QCOMPARE(ImageWriter::writeFailedText(ImageFormat::Gif),
+                 QString("Writing gif file failed"));
+        QCOMPARE(ImageWriter::writeFailedText(ImageFormat::Jpeg),
+                 QString("Writing jpg file failed"));
+        QCOMPARE(ImageWriter::extension(ImageFormat::Tiff), QString(".tif"));
+        QVERIFY(!ImageWriter::canWrite(ImageFormat::Ico));
+        QVERIFY(!ImageWriter::canWrite(ImageFormat::Wmf));
+    }
+
+    void failures()
+    {
+        BoxRecorder boxes;
+        // Nothing to write, a format that is not written, no folder.
+        QVERIFY(ImageWriter::encode(QImage(), ImageFormat::Png).isEmpty());
+        QVERIFY(ImageWriter::encode(gradient(), ImageFormat::Wmf).isEmpty());
+        QVERIFY(!ImageWriter::saveAs(nullptr, gradient(), m_dir.filePath("none/a.gif"),
+                                     ImageFormat::Gif));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, QString("Writing gif file failed"));
+        QCOMPARE(boxes.last().title, QString("Information"));
+        // A file that cannot be replaced (a folder of that name) is left.
+        const QString taken = m_dir.filePath("taken.png");
+        QVERIFY(QDir().mkpath(taken + "/inside"));
+        QVERIFY(!ImageWriter::saveAs(nullptr, gradient(), taken, ImageFormat::Png));
+        QCOMPARE(boxes.count(), 2);
+        QVERIFY(QFileInfo(taken + "/inside").isDir());
+        // A good save replaces an old file whole.
+        const QString old = m_dir.filePath("old.bmp");
+        QVERIFY(fixtures::writeBytes(old, QByteArray(100000, 'x')));
+        QVERIFY(ImageWriter::saveAs(nullptr, gradient(8, 8), old, ImageFormat::Bmp));
+        QCOMPARE(int(sniffImageFormat(readAll(old))), int(ImageFormat::Bmp));
+        QVERIFY(QFileInfo(old).size() < 5000);
+        QCOMPARE(QDir(m_dir.path()).entryList({"*.tmp", ".*"}, QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+};
+
+QTEST_MAIN(tst_ImageWriter)
+#include "tst_imagewriter.moc"
