@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds both programs, the stand-ins and the tests.
+# Configures and builds both programs, the stand-ins and the tests; with
+# target names, only those (and what they need).
+#   scripts/build.sh [TARGET...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build}
@@ -8,4 +10,6 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/nu
 # was added beside older ones: let moc look again (it redoes only what
 # changed).
 if [ -d "$build" ]; then find "$build" -path '*_autogen/timestamp' -delete; fi
-cmake --build "$build" -j "${JOBS:-$(nproc)}"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build "$build" -j "${JOBS:-$(nproc)}" "${targets[@]}"

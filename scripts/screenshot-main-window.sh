@@ -2,13 +2,12 @@
 # Takes docs/main-window.png: the console on the demo program folder under a
 # virtual X server, with the stand-in engine running (so the line buttons
 # show) and the pointer resting on a toolbar button (so its tip shows).
-# Needs xdotool and imagemagick besides what scripts/install-deps.sh installs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build}
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
-"$here/scripts/build.sh"
+"$here/scripts/build.sh" kalw engine_standin viewer_standin
 "$here/scripts/layout-program-folder.sh" "$folder"
 cat > "$folder/shot.sh" <<'INNER'
 #!/usr/bin/env bash
@@ -23,7 +22,7 @@ xdotool windowmove "$window" 0 0
 sleep 0.5
 xdotool mousemove 225 45; sleep 0.3; xdotool mousemove 228 47
 sleep 2.2
-import -window "$window" "$OUT"
+xwd -id "$window" -silent | gm convert xwd:- "$OUT"
 kill "$console" "$engine"
 INNER
 chmod +x "$folder/shot.sh"
