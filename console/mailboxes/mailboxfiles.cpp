@@ -205,26 +205,15 @@ QString InternetCommentName(const QString &internetMessage)
 
 QString FindItemComment(const QString &folder, const QString &commentName)
 {
-    const QString comments = plat::joinPath(folder, kCommentFolder);
-    const QString onDisk = plat::findNoCase(comments, commentName);
-    return onDisk.isEmpty() ? QString() : plat::joinPath(comments, onDisk);
+    return MessageComment::find(folder, commentName);
 }
 
 QString ReadItemComment(const QString &folder, const QString &commentName)
 {
-    QString text;
-    const QString path = FindItemComment(folder, commentName);
-    if (!path.isEmpty())
-        MessageComment::read(path, &text);
-    return text;
+    return MessageComment::readIn(folder, commentName);
 }
 
 bool WriteItemComment(const QString &folder, const QString &commentName, const QString &text)
 {
-    // An earlier file of the name in another case is the one replaced, so
-    // the item never has two comments.
-    QString path = FindItemComment(folder, commentName);
-    if (path.isEmpty())
-        path = plat::joinPath(plat::joinPath(folder, kCommentFolder), commentName);
-    return MessageComment::write(path, text);
+    return MessageComment::writeIn(folder, commentName, text);
 }

@@ -1,8 +1,10 @@
 #include "messagecomment.h"
 
 #include "platform/datafile.h"
+#include "platform/files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 int gCommentsDirty = 0;
@@ -55,6 +57,36 @@ bool write(const QString &path, const QString &text)
     if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
         return false;
     return plat::writeFileAtomically(path, toBytes(text));
+}
+
+QString find(const QString &folder, const QString &name)
+{
+    const QString comments = plat::joinPath(folder, kCommentFolder);
+    const QString onDisk = plat::findNoCase(comments, name);
+    return onDisk.isEmpty() ? QString() : plat::joinPath(comments, onDisk);
+}
+
+QString readIn(const QString &folder, const QString &name)
+{
+    QString text;
+    const QString path = find(folder, name);
+    if (!path.isEmpty())
+        read(path, &text);
+    return text;
+}
+
+bool writeIn(const QString &folder, const QString &name, const QString &text)
+{
+    QString path = find(folder, name);
+    if (path.isEmpty())
+        path = plat::joinPath(plat::joinPath(folder, kCommentFolder), name);
+    return write(path, text);
+}
+
+bool removeIn(const QString &folder, const QString &name)
+{
+    const QString path = find(folder, name);
+    return path.isEmpty() || QFile::remove(path);
 }
 
 } // namespace MessageComment

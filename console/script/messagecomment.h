@@ -29,4 +29,15 @@ bool read(const QString &path, QString *text);
 // renamed); creates the folder _MSGTXT it lies in when missing. False when
 // it could not be written; the old file then stays.
 bool write(const QString &path, const QString &text);
+
+// The comment named name in the _MSGTXT of folder as a listing finds it
+// (without regard to case); "" when there is none.
+QString find(const QString &folder, const QString &name);
+// Its text, "" when there is none (or it cannot be read).
+QString readIn(const QString &folder, const QString &name);
+// Writes it into the _MSGTXT of folder, replacing an earlier file of the
+// name in any case, so an item never has two comments.
+bool writeIn(const QString &folder, const QString &name, const QString &text);
+// Deletes it; true when it is gone (or was never there).
+bool removeIn(const QString &folder, const QString &name);
 } // namespace MessageComment

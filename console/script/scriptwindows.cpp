@@ -7,6 +7,7 @@
 #include "frmmessageextension.h"
 #include "frmmsgexts.h"
 #include "frmplaymsgs.h"
+#include "frmsystemmsgs.h"
 #include "frmvector.h"
 #include "frmvectorchoices.h"
 #include "nodefile.h"
@@ -26,6 +27,10 @@ void RegisterScriptWindows()
     RegisterWindowOpener(QStringLiteral("frmPlayMsgs"),
                          [](QWidget *parent) { EditCurrentScript(parent); });
     RegisterVectorChoices();
+    RegisterWindowOpener(QStringLiteral("frmSystemMsgs"), [](QWidget *parent) {
+        frmSystemMsgs dlg(parent);
+        plat::execModal(&dlg);
+    });
     RegisterWindowOpener(QStringLiteral("frmVector"), [](QWidget *parent) {
         frmVector w(parent);
         plat::execModal(&w);

@@ -27,6 +27,7 @@
 #include "console/script/frmmsgexts.h"
 #include "console/script/frmpassword.h"
 #include "console/script/frmplaymsgs.h"
+#include "console/script/frmsystemmsgs.h"
 #include "console/script/frmvector.h"
 #include "console/script/frmvectorchoices.h"
 #include "console/script/nodepath.h"
@@ -111,6 +112,10 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmMessageExtension") << make<frmMessageExtension>() << false;
     QTest::newRow("frmReplaceFaxName") << make<frmReplaceFaxName>() << false;
     QTest::newRow("frmMBXMsgs") << make<frmMBXMsgs>() << false;
+    QTest::newRow("frmSystemMsgs") << make<frmSystemMsgs>() << false;
+    QTest::newRow("frmAddSysMsg") << Factory([] {
+        return std::unique_ptr<QWidget>(new frmAddSysMsg(nullptr, nullptr));
+    }) << false;
     QTest::newRow("frmVectorChoices") << make<frmVectorChoices>() << false;
     QTest::newRow("frmVector") << make<frmVector>() << false;
     QTest::newRow("frmVectorChoices hang-up") << Factory([] {
