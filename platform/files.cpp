@@ -121,8 +121,9 @@ QList<DirEntry> listDir(const QString &folder, const QString &pattern, bool with
     for (const QFileInfo &fi : infos) {
         if (!wildcardMatch(pattern, fi.fileName()))
             continue;
-        // A pipe or device would block or mislead whoever opens it.
-        if (!fi.isFile() && !fi.isDir())
+        // A pipe or device would block or mislead whoever opens it; a
+        // writer's temporary is no file of the console's yet.
+        if ((!fi.isFile() && !fi.isDir()) || isTemporaryName(fi.fileName()))
             continue;
         DirEntry e;
         e.name = fi.fileName();

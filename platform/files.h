@@ -17,7 +17,8 @@ struct DirEntry
 
 // Entries of folder whose names match pattern ("*", "?", and "*." for names
 // without a period), without regard to case, sorted without regard to case.
-// Only regular files and folders: never pipes, devices or dangling links.
+// Only regular files and folders: never pipes, devices or dangling links,
+// nor the temporaries of a write (plat::isTemporaryName).
 // Folders are included only when withDirs is set; "." and ".." never are.
 QList<DirEntry> listDir(const QString &folder, const QString &pattern, bool withDirs = false);
 // Only the names of the files (no folders) matching pattern.

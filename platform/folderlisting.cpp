@@ -5,8 +5,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+
+#include <atomic>
+#include <numeric>
+#include <thread>
+#include <vector>
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,9 +38,25 @@ FolderListing::Kind kindOf(unsigned char type)
         return FolderListing::Kind::Unknown;
     }
 }
+// end is in lower case and ASCII.
+bool endsWithNoCase(const char *name, const QByteArray &end)
+{
+    const size_t n = std::strlen(name);
+    const size_t e = size_t(end.size());
+    if (n < e)
+        return false;
+    for (size_t i = 0; i < e; ++i) {
+        char c = name[n - e + i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != end[qsizetype(i)])
+            return false;
+    }
+    return true;
+}
 } // namespace
 
-FolderListing::FolderListing(const QString &folder) : m_folder(folder)
+FolderListing::FolderListing(const QString &folder, const QString &ending) : m_folder(folder)
 {
     if (folder.isEmpty())
         return;
@@ -41,17 +64,40 @@ FolderListing::FolderListing(const QString &folder) : m_folder(folder)
     if (!dir)
         return;
     m_listed = true;
+    // Names are compared with the ending before they are decoded: most of
+    // a program folder's entries are prompts and mailboxes.
+    const QByteArray end = ending.toUtf8().toLower();
+    const bool asciiEnding = end.size() == ending.size();
     while (const dirent *d = ::readdir(dir)) {
         const char *n = d->d_name;
         if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
             continue;
+        if (!end.isEmpty() && asciiEnding && !endsWithNoCase(n, end))
+            continue;
         Entry e;
         e.name = QFile::decodeName(n);
+        if (!ending.isEmpty() && !asciiEnding && !e.name.endsWith(ending, Qt::CaseInsensitive))
+            continue;
         e.kind = kindOf(d->d_type);
-        m_byFoldedName.insert(e.name.toCaseFolded(), m_entries.size());
+        e.folded = e.name.toCaseFolded();
+        m_byName.insert(e.name, m_entries.size());
+        m_byFoldedName.insert(e.folded, m_entries.size());
         m_entries.append(std::move(e));
     }
     ::closedir(dir);
+}
+
+QList<qsizetype> FolderListing::sortedIndices() const
+{
+    QList<qsizetype> order(m_entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    // Comparing the folded names is comparing without regard to case.
+    std::sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) {
+        const Entry &x = m_entries.at(a);
+        const Entry &y = m_entries.at(b);
+        return x.folded != y.folded ? x.folded < y.folded : x.name < y.name;
+    });
+    return order;
 }
 
 bool FolderListing::isFile(const Entry &e) const
@@ -61,41 +107,121 @@ bool FolderListing::isFile(const Entry &e) const
     return e.kind == Kind::File;
 }
 
-bool FolderListing::isFolder(const Entry &e) const
+qsizetype FolderListing::findFileIndex(const QString &name) const
 {
-    if (e.kind == Kind::Unknown)
-        return QFileInfo(joinPath(m_folder, e.name)).isDir();
-    return e.kind == Kind::Folder;
-}
-
-QString FolderListing::findFile(const QString &name) const
-{
-    if (name.isEmpty() || name.contains(QLatin1Char('/')))
-        return {};
-    if (!m_listed)
-        return QFileInfo(joinPath(m_folder, name)).isFile() ? name : QString();
-    const QList<qsizetype> same = m_byFoldedName.values(name.toCaseFolded());
-    for (qsizetype i : same) {
-        const Entry &e = m_entries.at(i);
-        if (e.name == name && isFile(e))
-            return name;
-    }
+    if (!m_listed || name.isEmpty() || name.contains(QLatin1Char('/')))
+        return -1;
+    const auto exact = m_byName.constFind(name);
+    if (exact != m_byName.cend() && isFile(m_entries.at(*exact)))
+        return *exact;
     // Of several names in other cases the first by code point is taken, so
     // the answer does not depend on the folder's order.
-    QString found;
-    for (qsizetype i : same) {
-        const Entry &e = m_entries.at(i);
+    qsizetype found = -1;
+    const QString folded = name.toCaseFolded();
+    for (auto it = m_byFoldedName.constFind(folded);
+         it != m_byFoldedName.cend() && it.key() == folded; ++it) {
+        const Entry &e = m_entries.at(*it);
         // Only a regular file: a pipe or device would block or mislead.
-        if (e.name.compare(name, Qt::CaseInsensitive) == 0 && isFile(e)
-            && (found.isEmpty() || e.name < found))
-            found = e.name;
+        if (isFile(e) && (found < 0 || e.name < m_entries.at(found).name))
+            found = *it;
     }
     return found;
 }
 
+QString FolderListing::findFile(const QString &name) const
+{
+    if (!m_listed) {
+        if (name.isEmpty() || name.contains(QLatin1Char('/')))
+            return {};
+        return QFileInfo(joinPath(m_folder, name)).isFile() ? name : QString();
+    }
+    const qsizetype i = findFileIndex(name);
+    return i < 0 ? QString() : m_entries.at(i).name;
+}
+
+namespace {
+// Reads from a file opened relative to dirFd (AT_FDCWD for a path).
+bool readPlainFileAt(int dirFd, const char *path, qint64 limit, QByteArray &data)
+{
+    data.clear();
+    // Opened without waiting, so a pipe never blocks; only a plain file is
+    // then read.
+    const int fd = ::openat(dirFd, path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    // The size is a hint only: the file may grow or shrink while it is read.
+    // One byte more than its size, so that the end is seen without growing.
+    const qint64 want = qMin<qint64>(limit, st.st_size > 0 ? st.st_size + 1 : 4096);
+    data.resize(want);
+    qint64 got = 0;
+    while (got < limit) {
+        if (got == data.size())
+            data.resize(qMin<qint64>(limit, data.size() * 2));
+        const qint64 asked = data.size() - got;
+        const ssize_t n = ::read(fd, data.data() + got, size_t(asked));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            data.clear();
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += n;
+        // A short read that reaches the size is the end: no read more to
+        // be told so.
+        if (n < asked && got >= st.st_size)
+            break;
+    }
+    ::close(fd);
+    data.resize(got);
+    return true;
+}
+} // namespace
+
 bool readPlainFile(const QString &path, qint64 limit, QByteArray &data)
 {
     return readFileStart(path, data, limit) == ReadStatus::Ok;
+}
+
+std::vector<std::optional<QByteArray>> readPlainFiles(const QString &folder,
+                                                      const QStringList &names, qint64 limit)
+{
+    std::vector<std::optional<QByteArray>> out(size_t(names.size()));
+    // Names are opened relative to the folder, so the kernel walks the
+    // folder's path once and not once per file.
+    const int dirFd
+        = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return out;
+    std::atomic<qsizetype> next {0};
+    const auto work = [&] {
+        QByteArray data;
+        for (qsizetype i = next++; i < names.size(); i = next++) {
+            const QString &name = names.at(i);
+            if (name.contains(QLatin1Char('/')))
+                continue;
+            if (readPlainFileAt(dirFd, QFile::encodeName(name).constData(), limit, data))
+                out[size_t(i)] = std::move(data);
+        }
+    };
+    // Opening and reading small files costs mostly system time, which a
+    // few threads share well; a small folder is read on this thread.
+    const int threads = names.size() < 256 ? 1 : qBound(1, QThread::idealThreadCount(), 4);
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread &h : helpers)
+        h.join();
+    ::close(dirFd);
+    return out;
 }
 
 } // namespace plat

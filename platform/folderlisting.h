@@ -7,6 +7,10 @@
 #include <QList>
 #include <QMultiHash>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
 
 namespace plat {
 
@@ -22,28 +26,36 @@ public:
     struct Entry
     {
         QString name; // as it is on disk
+        QString folded; // the name case-folded, as names are compared without regard to case
         Kind kind = Kind::Unknown;
     };
 
-    explicit FolderListing(const QString &folder);
+    // Lists folder; with an ending (".DAT"), only the names that end so,
+    // without regard to case, are kept.
+    explicit FolderListing(const QString &folder, const QString &ending = QString());
 
     // False when the folder could not be read; look-ups then go by the
     // exact name alone.
     bool isListed() const { return m_listed; }
     // In the folder's own order; "." and ".." left out.
     const QList<Entry> &entries() const { return m_entries; }
+    // Indices of entries() in the order of the folder listings (files.h):
+    // without regard to case, then by the exact name.
+    QList<qsizetype> sortedIndices() const;
     // The name on disk of the file that name stands for: name itself when
-    // that is a file, else an entry that differs from it only in case and is
-    // no folder; an empty text when there is none. As findNoCase, without a
-    // new listing.
+    // that is a regular file, else a regular file whose name differs from it
+    // only in case; an empty text when there is none. As findNoCase, without
+    // a new listing.
     QString findFile(const QString &name) const;
+    // The same as an index of entries(), or -1 (also when not listed).
+    qsizetype findFileIndex(const QString &name) const;
 
 private:
     bool isFile(const Entry &e) const;
-    bool isFolder(const Entry &e) const;
 
     QString m_folder;
     QList<Entry> m_entries;
+    QHash<QString, qsizetype> m_byName; // the first entry of each name
     QMultiHash<QString, qsizetype> m_byFoldedName;
     bool m_listed = false;
 };
@@ -52,5 +64,10 @@ private:
 // for anything else (a folder, a pipe, a device: it never waits for a
 // writer) and for a file that cannot be opened; data is then empty.
 bool readPlainFile(const QString &path, qint64 limit, QByteArray &data);
+
+// readPlainFile for each of the names in folder, read on a few threads when
+// there are many; an entry is empty (no value) where the file was not read.
+std::vector<std::optional<QByteArray>> readPlainFiles(const QString &folder,
+                                                      const QStringList &names, qint64 limit);
 
 } // namespace plat

@@ -1,5 +1,6 @@
 #include "windowbus.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -107,7 +108,9 @@ SingleCopy::SingleCopy(const QString &busName) : m_busName(busName)
 
 SingleCopy::~SingleCopy()
 {
-    if (m_owned)
+    // Held to the end of the run, the copy may outlive the application and
+    // its bus connection; the bus then frees the name as the process ends.
+    if (m_owned && QCoreApplication::instance())
         QDBusConnection::sessionBus().unregisterService(m_busName);
 }
 

@@ -219,8 +219,9 @@ void frmPlayMsgs::loadNode()
     cmdSave->setToolTip(cmdSave->accessibleName());
 
     NodeFile::ReadResult read = NodeFile::ReadResult::Missing;
-    const NodeEditorState state = LoadNodeState(name, &read);
-    if (read == NodeFile::ReadResult::Missing && QFileInfo::exists(NodeFilePath(name))) {
+    QString path;
+    const NodeEditorState state = LoadNodeState(name, &read, &path);
+    if (read == NodeFile::ReadResult::Missing && QFileInfo::exists(path)) {
         plat::messageBox(this,
                          QStringLiteral("The key map of ") + name
                              + QStringLiteral(" could not be read.  Its keys are shown as NOT "

@@ -143,12 +143,15 @@ NodeEditorState EditorStateFromFile(const NodeFile &file)
     return s;
 }
 
-NodeEditorState LoadNodeState(const QString &node, NodeFile::ReadResult *result)
+NodeEditorState LoadNodeState(const QString &node, NodeFile::ReadResult *result, QString *path)
 {
     NodeFile f;
-    const NodeFile::ReadResult r = f.read(NodeFilePath(node));
+    const QString file = NodeFilePath(node);
+    const NodeFile::ReadResult r = f.read(file);
     if (result)
         *result = r;
+    if (path)
+        *path = file;
     NodeEditorState s = EditorStateFromFile(f);
     s.node = node;
     return s;

@@ -107,8 +107,10 @@ QString UnknownCodeLabel(const QString &code);
 // "--------" shown as an empty box. node and parent are left empty.
 NodeEditorState EditorStateFromFile(const NodeFile &file);
 // Reads NAME.DAT for the editor: a missing file gives thirteen NOT USED keys
-// and no password; result (if given) tells which case it was.
-NodeEditorState LoadNodeState(const QString &node, NodeFile::ReadResult *result = nullptr);
+// and no password; result (if given) tells which case it was, path (if
+// given) the file that was tried.
+NodeEditorState LoadNodeState(const QString &node, NodeFile::ReadResult *result = nullptr,
+                              QString *path = nullptr);
 
 // SaveNode's serialiser: the key map the editor's state stands for.
 NodeFile NodeFileFromEditor(const NodeEditorState &state);

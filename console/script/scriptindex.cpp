@@ -207,56 +207,112 @@ bool headerPassword(QByteArrayView data, bool &hasPassword)
     return false;
 }
 
+bool isSystemDatFile(const QString &file)
+{
+    return file.size() <= 12 && SystemDatFiles().contains(file.toUpper());
+}
+
 // What one rebuild takes from the program folder: one listing, by which
-// every name is resolved without regard to case, and each file read once,
-// whether the walk or the scan comes to it first.
+// every name is resolved without regard to case, and each node file read
+// once, for the walk and the scan alike.
 class FolderSnapshot
 {
 public:
-    explicit FolderSnapshot(const QString &folder) : m_folder(folder), m_listing(folder) { }
-
-    // The name on disk of a node's key map, as NodeFilePath finds it; empty
-    // when there is none. A name holding "/" is no node of this folder.
-    QString nodeFile(const QString &node) const
+    explicit FolderSnapshot(const QString &folder)
+        : m_folder(folder), m_listing(folder, QStringLiteral(".DAT"))
     {
-        return m_listing.findFile(WithoutMark(node) + QStringLiteral(".DAT"));
-    }
-    // The start of a file of the folder; nullptr when it cannot be read.
-    const QByteArray *read(const QString &file)
-    {
-        auto it = m_read.find(file);
-        if (it == m_read.end()) {
-            QByteArray data;
-            const bool ok = ReadNodeFileBytes(plat::joinPath(m_folder, file), data);
-            it = m_read.insert(file,
-                               ok ? std::optional<QByteArray>(std::move(data))
-                                  : std::optional<QByteArray>());
-        }
-        return it->has_value() ? &it->value() : nullptr;
-    }
-    // The names ending in ".dat" in any case that are no folders, sorted as
-    // the folder listings are (without regard to case).
-    QStringList datFiles() const
-    {
+        const QList<plat::FolderListing::Entry> &entries = m_listing.entries();
+        m_data.resize(size_t(entries.size()));
+        m_state.resize(size_t(entries.size()), State::NotRead);
+        // Every node file is read, so they are read up front, together; the
+        // system files only if the walk comes to them.
+        QList<qsizetype> nodes;
         QStringList names;
-        if (!m_listing.isListed())
-            return plat::dirFiles(m_folder, QStringLiteral("*.dat"));
-        for (const plat::FolderListing::Entry &e : m_listing.entries()) {
-            if (e.kind != plat::FolderListing::Kind::Folder
-                && e.name.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive))
+        for (qsizetype i : m_listing.sortedIndices()) {
+            const plat::FolderListing::Entry &e = entries.at(i);
+            if (e.kind == plat::FolderListing::Kind::Folder)
+                continue;
+            m_datFiles.append(i);
+            if (!isSystemDatFile(e.name)) {
+                nodes.append(i);
                 names.append(e.name);
+            }
         }
-        std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-            const int c = a.compare(b, Qt::CaseInsensitive);
-            return c != 0 ? c < 0 : a < b;
-        });
-        return names;
+        std::vector<std::optional<QByteArray>> data
+            = plat::readPlainFiles(folder, names, kNodeFileReadLimit);
+        for (qsizetype k = 0; k < nodes.size(); ++k) {
+            const size_t i = size_t(nodes.at(k));
+            m_state[i] = data[size_t(k)] ? State::Read : State::Failed;
+            if (data[size_t(k)])
+                m_data[i] = std::move(*data[size_t(k)]);
+        }
+    }
+
+    // The key map of a node, as NodeFilePath finds it; nullptr when there
+    // is none or it cannot be read. A name holding "/" is no node of this
+    // folder.
+    const QByteArray *nodeData(const QString &node)
+    {
+        const QString file = WithoutMark(node) + QStringLiteral(".DAT");
+        if (!m_listing.isListed()) {
+            // Without a listing only the exact name can be tried.
+            if (m_listing.findFile(file).isEmpty()
+                || !ReadNodeFileBytes(plat::joinPath(m_folder, file), m_unlisted))
+                return nullptr;
+            return &m_unlisted;
+        }
+        const qsizetype i = m_listing.findFileIndex(file);
+        return i < 0 ? nullptr : read(i);
+    }
+    // The files the scan looks at, in the order of the folder listings:
+    // names ending in ".dat" in any case that are no folders.
+    struct DatFile
+    {
+        QString name;
+        qsizetype entry = -1; // in the listing
+    };
+    QList<DatFile> datFiles() const
+    {
+        QList<DatFile> files;
+        if (!m_listing.isListed()) {
+            for (const QString &name : plat::dirFiles(m_folder, QStringLiteral("*.dat")))
+                files.append({name, -1});
+            return files;
+        }
+        for (qsizetype i : m_datFiles)
+            files.append({m_listing.entries().at(i).name, i});
+        return files;
+    }
+    // The start of a file that datFiles() gave; nullptr when it cannot be
+    // read.
+    const QByteArray *datData(const DatFile &file)
+    {
+        if (file.entry >= 0)
+            return read(file.entry);
+        return ReadNodeFileBytes(plat::joinPath(m_folder, file.name), m_unlisted) ? &m_unlisted
+                                                                                  : nullptr;
     }
 
 private:
+    enum class State : quint8 { NotRead, Read, Failed };
+    const QByteArray *read(qsizetype index)
+    {
+        if (index < 0)
+            return nullptr;
+        const size_t i = size_t(index);
+        if (m_state[i] == State::NotRead) {
+            const QString path = plat::joinPath(m_folder, m_listing.entries().at(index).name);
+            m_state[i] = ReadNodeFileBytes(path, m_data[i]) ? State::Read : State::Failed;
+        }
+        return m_state[i] == State::Read ? &m_data[i] : nullptr;
+    }
+
     QString m_folder;
     plat::FolderListing m_listing;
-    QHash<QString, std::optional<QByteArray>> m_read;
+    QList<qsizetype> m_datFiles;
+    std::vector<QByteArray> m_data; // by entry
+    std::vector<State> m_state;
+    QByteArray m_unlisted;
 };
 
 void walk(FolderSnapshot &folder)
@@ -265,10 +321,7 @@ void walk(FolderSnapshot &folder)
     // there would hide the mailboxes of every later node from the index.
     // The queue grows while it is read, so the nodes are read breadth-first.
     for (int i = 1; i <= gScriptNodes.count(); ++i) {
-        const QString file = folder.nodeFile(gScriptNodes.entry(i));
-        if (file.isEmpty())
-            continue;
-        if (const QByteArray *data = folder.read(file))
+        if (const QByteArray *data = folder.nodeData(gScriptNodes.entry(i)))
             indexKeyLines(*data);
     }
 }
@@ -288,17 +341,16 @@ bool beginWalk()
 
 void scan(FolderSnapshot &folder)
 {
-    for (const QString &file : folder.datFiles()) {
-        const QString upper = file.toUpper();
-        if (SystemDatFiles().contains(upper))
+    for (const FolderSnapshot::DatFile &file : folder.datFiles()) {
+        if (isSystemDatFile(file.name))
             continue;
-        const QByteArray *data = folder.read(file);
+        const QByteArray *data = folder.datData(file);
         bool hasPassword = false;
         if (!data || !headerPassword(*data, hasPassword))
             continue;
         // One file is one node whatever the case of its name on disk, as on
         // the engine's file system; node names are upper case.
-        const QString node = upper.chopped(4);
+        const QString node = file.name.toUpper().chopped(4);
         if (hasPassword)
             gScriptPasswordPlays.add(node);
         else

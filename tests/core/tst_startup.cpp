@@ -10,10 +10,13 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 void touch(const QString &path, const QByteArray &data = {})
@@ -203,6 +206,34 @@ private slots:
         QCOMPARE(folderEntries(dir + "/SALES"), (QStringList {"PROFILE.DAT", "_MSGTXT"}));
         QCOMPARE(folderEntries(dir + "/SALES/_MSGTXT"), QStringList {"VOICE001._TX"});
         QCOMPARE(folderEntries(dir + "/_MSGTXT"), QStringList {"MAIN._TX"});
+    }
+
+    // ML.CFG and CONFIG.VOI as named pipes: the start-up goes on at once
+    // (it waited for a writer for ever), taking the pipes for files that
+    // cannot be read.
+    void pipesNeverBlockTheStart()
+    {
+        const QString dir = mk("pipes");
+        for (const char *name : {"/ML.CFG", "/CONFIG.VOI"})
+            QCOMPARE(::mkfifo(QFile::encodeName(dir + name).constData(), 0600), 0);
+        frmMainScreen w;
+        BoxRecorder boxes;
+        gVoiceConfig = VoiceConfig();
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(RunStartup(&w, options(dir)));
+        QVERIFY(t.elapsed() < 5000);
+        QCOMPARE(boxes.count(), 1); // the conversion cannot read its file
+        QCOMPARE(boxes.last().text, dir + "/ML.CFG");
+        QCOMPARE(gVoiceConfig.item(1), QString());
+        // With ML.CFG a file, CONFIG.VOI reads as missing: no box at all.
+        QFile::remove(dir + "/ML.CFG");
+        touch(dir + "/ML.CFG", "[CALLORA]\r\n");
+        boxes.clear();
+        t.restart();
+        QVERIFY(RunStartup(&w, options(dir)));
+        QVERIFY(t.elapsed() < 5000);
+        QCOMPARE(boxes.count(), 0);
     }
 
     void noMlCfgNothingDone()

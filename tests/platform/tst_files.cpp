@@ -104,7 +104,11 @@ private slots:
         QVERIFY(QFile::link("/dev/null", dir.filePath("COM.DAT")));
         QVERIFY(QFile::link(dir.filePath("gone"), dir.filePath("X.DAT")));
         QVERIFY(QFile::link(dir.filePath("ML.CFG"), dir.filePath("LINK.CFG")));
+        // Nor what a write has not put in place yet.
+        QFile(dir.filePath("FAX.001.~a1B2c3")).open(QIODevice::WriteOnly);
+        QVERIFY(QDir(dir.path()).mkdir("SALES.~x9Y8z7"));
         QVERIFY(plat::listDir(dir.path(), "*", true).isEmpty());
+        QVERIFY(plat::dirFiles(dir.path(), "FAX.0*").isEmpty());
         QCOMPARE(plat::findNoCase(dir.path(), "ml.cfg"), QString());
         QCOMPARE(plat::findNoCase(dir.path(), "ML.CFG"), QString());
         QCOMPARE(plat::findNoCase(dir.path(), "com.dat"), QString());

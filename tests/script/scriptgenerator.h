@@ -288,8 +288,8 @@ inline Folder ownerScript(int nodes, int mailboxes, int missingPercent, quint32 
                   << qMakePair(folder + QStringLiteral("GREETING.MSG"), QByteArray(1024, 'g'));
     }
     out.files << qMakePair(QStringLiteral("CONFIG.VOI"),
-                           QByteArray("6,1,1,2,6,1,0,120,5,4,1,0,\"1\",\"\",\"\",\"\",\"\",,MSG,"
-                                      "MAINMENU,0,0,0,0\r\n"))
+                           QByteArray("6,6,1\r\n2,300,1,1\r\n1,6,6,6\r\n2,2\r\n0,\"     \",\""
+                                      "     \",2\r\n,MSG,MAINMENU\r\n\"\",1,\"\",0\r\n"))
               << qMakePair(QStringLiteral("ML.CFG"), QByteArray("[CALLORA]\r\n"))
               << qMakePair(QStringLiteral("COM.DAT"), QByteArray("1,3F8,4\r\n"))
               << qMakePair(QStringLiteral("PROFILE.DAT"), QByteArray("\"\",1,0\r\n"))

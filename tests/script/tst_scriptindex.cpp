@@ -363,6 +363,9 @@ void tst_ScriptIndex::pipesAndHugeFilesAreNoTrouble()
     // Opening a pipe for reading waits for a writer that never comes.
     QCOMPARE(::mkfifo(QFile::encodeName(folder.file("PIPE.DAT")).constData(), 0600), 0);
     QCOMPARE(::mkfifo(QFile::encodeName(folder.file("LANGS.DAT")).constData(), 0600), 0);
+    // A pipe beside a node file of its name in another case: each is itself.
+    QCOMPARE(::mkfifo(QFile::encodeName(folder.file("TWIN.DAT")).constData(), 0600), 0);
+    folder.write("twin.dat", keyMap("ROOT,5,0", {}));
     // A sparse file of 3 GiB that starts like a password node.
     {
         QFile big(folder.file("BIG.DAT"));
@@ -375,7 +378,7 @@ void tst_ScriptIndex::pipesAndHugeFilesAreNoTrouble()
     RebuildScriptIndex();
     QCOMPARE(boxes.count(), 0);
     compareAll({{"PlayMessages", {"ROOT", "PIPE", "BIG", "C"}},
-                {"PasswordPlays", {"BIG"}},
+                {"PasswordPlays", {"BIG", "TWIN"}},
                 {"Mailboxes", {"HUGE", "SALES"}}});
 
     QByteArray data;
