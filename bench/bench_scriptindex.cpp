@@ -6,8 +6,10 @@
 //                                                     read of the same node files,
 //                                                     and key clicks in the editor
 //   bench_scriptindex --startup FOLDER                the console's start-up; prints
-//                                                     the wall clock at the main
-//                                                     window's first paint
+//                                                     the time of its steps
+//                                                     ("startup_ms=") and the wall
+//                                                     clock at the main window's
+//                                                     first paint ("painted_ns=")
 //
 // --index prints "floor_ms=", "rebuild_ms=", "click_ms=" (a NOT USED key:
 // save and re-index), "descend_ms=" (a PLAY MESSAGE key into a child) and
@@ -179,8 +181,11 @@ int main(int argc, char *argv[])
         StartupOptions options;
         options.programFolder = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
         options.programFileName = QStringLiteral("kalw");
+        QElapsedTimer t;
+        t.start();
         if (!RunStartup(&w, options))
             return 1;
+        std::printf("startup_ms=%.2f\n", double(t.nsecsElapsed()) / 1e6);
         w.show();
         const int rc = app.exec();
         std::printf("play=%d mailboxes=%d\n", gScriptPlayMessages.count(),

@@ -81,6 +81,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     Form2 = new TForm2(this);
     AboutBox = new TAboutBox(this);
     buildFileOperations();
+    buildViewing();
 
     // FormCreate.
     StartDir = QDir::currentPath();
@@ -420,19 +421,12 @@ void TForm1::connectHandlers()
     soon(PrintThumb1, QStringLiteral("Print Thumb Nails"));
     soon(PrintSetUpButton, QStringLiteral("Print Set Up"));
     soon(PrintsetUp1, QStringLiteral("Print Set Up"));
-    soon(ViewButton, QStringLiteral("View"));
-    soon(View2, QStringLiteral("View"));
-    soon(View3, QStringLiteral("View"));
     soon(Convert1, QStringLiteral("Convert"));
     soon(Convert2, QStringLiteral("Convert"));
     soon(Print2, QStringLiteral("Print"));
-    soon(ToClipboard1, QStringLiteral("To Clipboard"));
-    soon(ToClipboard2, QStringLiteral("To Clipboard"));
     soon(Acquire1, QStringLiteral("Acquire"));
     soon(SelectTwain1, QStringLiteral("Select Twain"));
     soon(ScreenCapture1, QStringLiteral("Screen Capture"));
-    connect(ListView1, &ThumbListView::itemDoubleClicked, this,
-            [this] { later(QStringLiteral("View")); });
     connect(ListView1, &ThumbListView::contextMenuAt, this,
             [this](const QPoint &p) { PopupMenu1->popup(p); });
 

@@ -24,6 +24,9 @@ class TForm2;
 class TForm4;
 class TForm5;
 class TForm8;
+class TForm6;
+class TForm7;
+class TOKBottomDlg;
 class TOKBottomDlg1;
 class TSysHotKey;
 class ThumbListView;
@@ -64,6 +67,8 @@ public:
     TForm5 *Form5; // Copy Files
     TForm8 *Form8; // Properties
     TOKBottomDlg1 *OKBottomDlg1; // Drive Information
+    TOKBottomDlg *OKBottomDlg; // the image window and its component
+    TForm7 *Form7; // the metafile window
 
     // Menus and items.
     QMenu *File1, *ImageType1, *Image2, *View1, *Help1;
@@ -150,6 +155,11 @@ private:
     void LaunchApp1Click();
     // Takes the selected items out of the list.
     void DeleteSelected();
+    // Viewing, the clipboard, conversion and printing (tform1viewing.cpp).
+    void buildViewing();
+    void ViewButtonClick();
+    void ToClipboard1Click();
+
     // The first selected item's caption; false when none is selected or
     // another operation holds the window.
     bool firstSelected(QString &name) const;

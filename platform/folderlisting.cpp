@@ -87,6 +87,27 @@ FolderListing::FolderListing(const QString &folder, const QString &ending) : m_f
     ::closedir(dir);
 }
 
+QStringList folderNames(const QString &folder)
+{
+    QStringList names;
+    DIR *dir = folder.isEmpty() ? nullptr : ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent *d = ::readdir(dir)) {
+        const char *n = d->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        const FolderListing::Kind kind = kindOf(d->d_type);
+        if (kind != FolderListing::Kind::Folder && kind != FolderListing::Kind::Unknown)
+            continue;
+        const QString name = QFile::decodeName(n);
+        if (kind == FolderListing::Kind::Folder || QFileInfo(joinPath(folder, name)).isDir())
+            names.append(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
 QList<qsizetype> FolderListing::sortedIndices() const
 {
     QList<qsizetype> order(m_entries.size());

@@ -60,6 +60,10 @@ private:
     bool m_listed = false;
 };
 
+// The names of the folders (and links to folders) in folder, from one
+// listing that asks nothing of the other entries.
+QStringList folderNames(const QString &folder);
+
 // Reads at most limit bytes from the start of a plain file into data. False
 // for anything else (a folder, a pipe, a device: it never waits for a
 // writer) and for a file that cannot be opened; data is then empty.

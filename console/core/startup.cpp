@@ -5,6 +5,7 @@
 #include "globals.h"
 #include "platform/datafile.h"
 #include "platform/files.h"
+#include "platform/folderlisting.h"
 #include "platform/messagebox.h"
 #include "platform/ui.h"
 #include "platform/windowbus.h"
@@ -111,7 +112,9 @@ void RemoveCrashLeftovers(const QString &programDir)
 {
     plat::removeStaleTemporaries(programDir);
     const QString comments = QStringLiteral("_MSGTXT");
-    for (const QString &sub : plat::dirFolders(programDir, QStringLiteral("*"))) {
+    // The folders are told by the listing itself: nothing is asked of the
+    // thousands of prompts and key maps beside them.
+    for (const QString &sub : plat::folderNames(programDir)) {
         const QString folder = plat::joinPath(programDir, sub);
         plat::removeStaleTemporaries(folder);
         if (sub.compare(comments, Qt::CaseInsensitive) != 0)

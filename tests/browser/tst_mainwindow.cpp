@@ -365,12 +365,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         for (auto [n, c] : {std::pair {"PrintButton", "Print Thumb Nails"},
-                            {"ViewButton", "View"},
                             {"Convert1", "Convert"},
                             {"Acquire1", "Acquire"},
                             {"ScreenCapture1", "Screen Capture"},
-                            {"PrintsetUp1", "Print Set Up"},
-                            {"ToClipboard2", "To Clipboard"}})
+                            {"PrintsetUp1", "Print Set Up"}})
             QTest::newRow(n) << QString(n) << QString(c);
     }
     void laterOperationsSayTheyAreNotAvailable()

@@ -106,6 +106,14 @@ private slots:
         }
     }
 
+    void folderNamesAreTheFoldersOnly()
+    {
+        QStringList names = plat::folderNames(m_dir.path());
+        names.sort();
+        QCOMPARE(names, (QStringList {"DIRLINK.DAT", "FOLDER.DAT", "SHADOW.DAT"}));
+        QVERIFY(plat::folderNames(m_dir.filePath("missing")).isEmpty());
+    }
+
     void unreadableFolder()
     {
         const plat::FolderListing listing(m_dir.filePath("missing"));
