@@ -134,20 +134,19 @@ QString frmMBXMsgs::mailboxOf(const QListWidgetItem *item)
     return item ? item->data(kMailboxRole).toString() : QString();
 }
 
-void frmMBXMsgs::addLine(const QString &mailbox)
-{
-    auto *item = new QListWidgetItem(BuildMailboxLine(mailbox));
-    item->setData(kMailboxRole, mailbox);
-    lstMailboxes->addItem(item);
-}
-
 void frmMBXMsgs::buildList()
 {
     lstMailboxes->clear();
-    for (const QString &name : VoiceMailboxNames())
-        addLine(name);
-    for (int i = 0; i < lstMailboxes->count(); ++i)
-        EnsureCommentFolder(mailboxOf(lstMailboxes->item(i)));
+    // The sorted list places each line as it comes; adding them all at once
+    // sorts once.
+    lstMailboxes->setSortingEnabled(false);
+    for (const MailboxListEntry &e : BuildMailboxList()) {
+        auto *item = new QListWidgetItem(e.line);
+        item->setData(kMailboxRole, e.mailbox);
+        lstMailboxes->addItem(item);
+    }
+    lstMailboxes->sortItems();
+    lstMailboxes->setSortingEnabled(true);
     if (lstMailboxes->count() > 0)
         lstMailboxes->setCurrentRow(0);
 }

@@ -45,7 +45,6 @@ public:
 
 private:
     void buildList();
-    void addLine(const QString &mailbox);
     void cmdMsgs_Click();
     void cmdFaxes_Click();
     void cmdInternet_Click();

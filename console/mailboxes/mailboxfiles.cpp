@@ -5,6 +5,7 @@
 #include "console/script/messagecomment.h"
 #include "platform/datafile.h"
 #include "platform/files.h"
+#include "platform/folderlisting.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,12 +173,36 @@ int VoiceSeconds(qint64 sizeInBytes, int rate)
     return int((sizeInBytes * 2 + rate) / (2 * qint64(rate)));
 }
 
-int CountNewMessages(const QString &folder, const QDateTime &now)
+namespace {
+// A listed entry that is a file: the kind the listing gave, or the file
+// system's answer where it gave none.
+bool isListedFile(const plat::FolderListing::Entry &e, const QString &folder)
+{
+    using Kind = plat::FolderListing::Kind;
+    if (e.kind == Kind::Unknown)
+        return QFileInfo(plat::joinPath(folder, e.name)).isFile();
+    return e.kind == Kind::File;
+}
+} // namespace
+
+int CountFiles(const plat::FolderListing &listing, const QString &folder, const QString &pattern)
 {
     int count = 0;
-    const QDir dir(folder);
-    for (const QString &name : plat::dirFiles(folder, kNewMessagePattern)) {
-        const QFileInfo fi(dir.filePath(name));
+    for (const plat::FolderListing::Entry &e : listing.entries()) {
+        if (plat::wildcardMatch(pattern, e.name) && isListedFile(e, folder))
+            ++count;
+    }
+    return count;
+}
+
+int CountNewMessages(const plat::FolderListing &listing, const QString &folder,
+                     const QDateTime &now)
+{
+    int count = 0;
+    for (const plat::FolderListing::Entry &e : listing.entries()) {
+        if (!plat::wildcardMatch(kNewMessagePattern, e.name) || !isListedFile(e, folder))
+            continue;
+        const QFileInfo fi(plat::joinPath(folder, e.name));
         if (fi.size() >= kShortMessageBytes) {
             ++count;
             continue;
@@ -186,6 +211,11 @@ int CountNewMessages(const QString &folder, const QDateTime &now)
             QFile::remove(fi.filePath());
     }
     return count;
+}
+
+int CountNewMessages(const QString &folder, const QDateTime &now)
+{
+    return CountNewMessages(plat::FolderListing(folder), folder, now);
 }
 
 QString MessageCommentName(const QString &messageFile)

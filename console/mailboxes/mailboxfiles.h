@@ -9,6 +9,9 @@
 #include <QStringList>
 
 class QFileInfo;
+namespace plat {
+class FolderListing;
+}
 
 inline const QString kNewMessagePattern = QStringLiteral("VOICEMSG.*");
 inline const QString kSavedMessagePattern = QStringLiteral("VOICESTR.*");
@@ -67,6 +70,11 @@ inline constexpr int kShortMessageAgeSeconds = 60;
 // shorter one whose last change is more than 60 seconds before now is
 // deleted; a younger one is neither deleted nor counted.
 int CountNewMessages(const QString &folder, const QDateTime &now = QDateTime::currentDateTime());
+// The same over a listing of folder already read.
+int CountNewMessages(const plat::FolderListing &listing, const QString &folder,
+                     const QDateTime &now);
+// How many files of the listing match pattern (without regard to case).
+int CountFiles(const plat::FolderListing &listing, const QString &folder, const QString &pattern);
 
 // Comment names in _MSGTXT: VOICEnnn._TX for message nnn (new or saved),
 // RECVnnn._TX for the fax of base RECVnnn or RESTnnn, INETnnn._TX for the

@@ -6,6 +6,7 @@
 #include "console/script/messagecomment.h"
 #include "mailboxfiles.h"
 #include "platform/files.h"
+#include "platform/folderlisting.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,11 +16,6 @@ namespace {
 QString padded(const QString &text, int width)
 {
     return text.size() >= width ? text : text + QString(width - text.size(), QLatin1Char(' '));
-}
-
-int countOf(const QString &folder, const QString &pattern)
-{
-    return int(plat::dirFiles(folder, pattern).size());
 }
 
 // Every folder inside folder (any attributes).
@@ -35,28 +31,77 @@ QStringList filesOf(const QString &folder)
 
 } // namespace
 
-QStringList VoiceMailboxNames()
+namespace {
+
+// True when the listing holds a file named exactly PROFILE.DAT.
+bool holdsVoiceProfile(const plat::FolderListing &listing)
+{
+    return listing.findFile(kVoiceProfileFile) == kVoiceProfileFile;
+}
+
+QString lineOf(const QString &mailbox, const plat::FolderListing &listing, const QString &folder,
+               const QDateTime &now)
+{
+    QString line = padded(mailbox, 11);
+    line += padded(QString::number(CountNewMessages(listing, folder, now)), 5);
+    line += padded(QString::number(CountFiles(listing, folder, kNewFaxPattern)), 5);
+    line += padded(QString::number(CountFiles(listing, folder, kSavedMessagePattern)), 5);
+    line += padded(QString::number(CountFiles(listing, folder, kSavedFaxPattern)), 5);
+    return line;
+}
+
+bool holdsCommentFolder(const plat::FolderListing &listing, const QString &folder)
+{
+    for (const plat::FolderListing::Entry &e : listing.entries()) {
+        if (e.name != kCommentFolder)
+            continue;
+        if (e.kind == plat::FolderListing::Kind::Folder
+            || (e.kind == plat::FolderListing::Kind::Unknown
+                && QFileInfo(plat::joinPath(folder, e.name)).isDir()))
+            return true;
+    }
+    return false;
+}
+
+void makeCommentFolder(const QString &folder)
+{
+    // Comments are callers' business as much as the messages: owner only.
+    QDir().mkdir(plat::joinPath(folder, kCommentFolder),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The plain folders of the program folder without a period in their name.
+QStringList plainFolders()
 {
     QStringList out;
     for (const plat::DirEntry &e : plat::listDir(gProgramDir, QStringLiteral("*."), true)) {
-        if (!e.isDir || e.readOnly || e.hidden)
-            continue;
-        const QStringList found = plat::dirFiles(programPath(e.name), kVoiceProfileFile);
-        if (found.size() == 1 && found.first() == kVoiceProfileFile)
+        if (e.isDir && !e.readOnly && !e.hidden)
             out.append(e.name);
     }
     return out;
 }
 
+} // namespace
+
 QString BuildMailboxLine(const QString &mailbox, const QDateTime &now)
 {
     const QString folder = programPath(mailbox);
-    QString line = padded(mailbox, 11);
-    line += padded(QString::number(CountNewMessages(folder, now)), 5);
-    line += padded(QString::number(countOf(folder, kNewFaxPattern)), 5);
-    line += padded(QString::number(countOf(folder, kSavedMessagePattern)), 5);
-    line += padded(QString::number(countOf(folder, kSavedFaxPattern)), 5);
-    return line;
+    return lineOf(mailbox, plat::FolderListing(folder), folder, now);
+}
+
+QList<MailboxListEntry> BuildMailboxList(const QDateTime &now)
+{
+    QList<MailboxListEntry> out;
+    for (const QString &name : plainFolders()) {
+        const QString folder = programPath(name);
+        const plat::FolderListing listing(folder);
+        if (!holdsVoiceProfile(listing))
+            continue;
+        out.append({name, lineOf(name, listing, folder, now)});
+        if (!holdsCommentFolder(listing, folder))
+            makeCommentFolder(folder);
+    }
+    return out;
 }
 
 QString MailboxOfLine(const QString &line)
@@ -65,16 +110,6 @@ QString MailboxOfLine(const QString &line)
     while (name.endsWith(QLatin1Char(' ')))
         name.chop(1);
     return name;
-}
-
-void EnsureCommentFolder(const QString &mailbox)
-{
-    const QString folder = programPath(mailbox);
-    if (plat::dirFolders(folder, kCommentFolder).contains(kCommentFolder))
-        return;
-    // Comments are callers' business as much as the messages: owner only.
-    QDir().mkdir(plat::joinPath(folder, kCommentFolder),
-                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 MailboxRemoval RemoveMailbox(const QString &mailbox)

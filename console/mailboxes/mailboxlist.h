@@ -3,13 +3,9 @@
 // one fixed-column line per mailbox with its four counts, and the removal of
 // a mailbox with everything it holds.
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
-
-// The folders of the program folder that are voice mailboxes: plain folders
-// (no read-only or hidden attribute, no period in the name) holding a file
-// named exactly PROFILE.DAT. In the order of the listing.
-QStringList VoiceMailboxNames();
 
 // The list line of a mailbox: the name padded to 11 characters, then the
 // new messages, new faxes, saved messages and saved faxes, each padded to 5
@@ -18,12 +14,20 @@ QStringList VoiceMailboxNames();
 QString BuildMailboxLine(const QString &mailbox,
                          const QDateTime &now = QDateTime::currentDateTime());
 
+// The list as the mailbox list builds it: each voice mailbox (a plain
+// folder, no read-only or hidden attribute, no period in its name, holding a
+// file named exactly PROFILE.DAT) in the order of the listing, with its line; a missing _MSGTXT is
+// made on the way. One reading of each folder serves the profile check, the counts and _MSGTXT.
+struct MailboxListEntry
+{
+    QString mailbox;
+    QString line;
+};
+QList<MailboxListEntry> BuildMailboxList(const QDateTime &now = QDateTime::currentDateTime());
+
 // The mailbox of a list line as the line's text gives it: its first 8
 // characters without trailing blanks.
 QString MailboxOfLine(const QString &line);
-
-// Creates the mailbox's _MSGTXT when a listing does not find it.
-void EnsureCommentFolder(const QString &mailbox);
 
 // Why a mailbox was not deleted.
 enum class MailboxRemoval {
