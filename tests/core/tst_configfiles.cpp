@@ -165,6 +165,64 @@ private slots:
         QCOMPARE(c.item(3), QString("1"));
     }
 
+    // How items come back from the file: numbers in base 10 and plain form,
+    // texts (names, dial strings, anything quoted) as written.
+    void itemsAsRead_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("value");
+        const QByteArray rest = "\r\n1,1,1,1\r\n1,1,1,1\r\n1,1\r\n";
+        QTest::newRow("leading zero is base 10") << QByteArray("6,010,1") << 2 << "10";
+        QTest::newRow("empty number") << QByteArray("6,,1") << 2 << "";
+        QTest::newRow("no number") << QByteArray("6,x7,1") << 2 << "x7";
+        QTest::newRow("decimal in plain form") << QByteArray("6,2.50,1") << 2 << "2.5";
+        QTest::newRow("long decimal to 15 digits")
+            << QByteArray("6,123456789.123456789,1") << 2 << "123456789.123457";
+        QTest::newRow("quoted number as written") << QByteArray("\"06\",7,1") << 1 << "06";
+        const QByteArray dial = "1,1,1" + rest + "1,0091,00123,1\r\nM,MSG,G\r\n007,1,0001,0\r\n";
+        QTest::newRow("prefix keeps its zeros") << dial << 15 << "0091";
+        QTest::newRow("area code keeps its zeros") << dial << 16 << "00123";
+        QTest::newRow("dialling prefix keeps its zeros") << dial << 21 << "007";
+        QTest::newRow("dialling suffix keeps its zeros") << dial << 23 << "0001";
+    }
+    void itemsAsRead()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(int, item);
+        QFETCH(QString, value);
+        VoiceConfig c;
+        c.parse(data);
+        QCOMPARE(c.item(item), value);
+    }
+
+    // The long-distance prefix and the area code are written in quotes, at
+    // least five characters wide, blanks in front.
+    void paddedDialStrings_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("prefix of 4") << 15 << "1234" << QByteArray("\" 1234\"");
+        QTest::newRow("area code of 4") << 16 << "0123" << QByteArray("\" 0123\"");
+        QTest::newRow("area code of 1") << 16 << "1" << QByteArray("\"    1\"");
+        QTest::newRow("prefix of 5") << 15 << "12345" << QByteArray("\"12345\"");
+    }
+    void paddedDialStrings()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, written);
+        VoiceConfig c = sample();
+        c.item(item) = value;
+        c.item(item == 15 ? 16 : 15) = "55555";
+        const QByteArray line5 = c.serialize().split('\n').at(4).trimmed();
+        const QByteArray other = "\"55555\"";
+        QCOMPARE(line5,
+                 item == 15 ? "0," + written + "," + other + ",2"
+                            : "0," + other + "," + written + ",2");
+    }
+
     void digitNamesKeptWhole()
     {
         VoiceConfig c;
@@ -233,6 +291,7 @@ private slots:
         QTest::newRow("lone LF in quoted item") << 15 << "9\n1" << false;
         QTest::newRow("lone CR") << 17 << "1\r" << false;
         QTest::newRow("blank inside") << 20 << "MAIN MENU" << true;
+        QTest::newRow("reads back as quoted") << 18 << " \"X" << false;
     }
     void itemsThatShiftFieldsRefused()
     {

@@ -92,6 +92,18 @@ private slots:
         QTest::newRow("irq 1") << "1,1" << LineHardwareEntry {true, 1, 0};
         QTest::newRow("no irq") << "3," << LineHardwareEntry {true, 3, 0};
         QTest::newRow("trailing text") << "2,10 x" << LineHardwareEntry {true, 2, 10};
+        QTest::newRow("irq 2, the first of the list") << "1,2" << LineHardwareEntry {true, 1, 2};
+        // Hand-edited lines are read by position, as the console always did:
+        // the first character decides, the IRQ's number may have blanks, a
+        // tab or a sign before it.
+        QTest::newRow("tab before the irq") << "3,\t5" << LineHardwareEntry {true, 3, 5};
+        QTest::newRow("plus before the irq") << "3,+5" << LineHardwareEntry {true, 3, 5};
+        QTest::newRow("minus before the irq") << "3,-5" << LineHardwareEntry {true, 3, 0};
+        QTest::newRow("tab first: disabled") << "\t3,\t5" << LineHardwareEntry {false, 5, 0};
+        QTest::newRow("sign first: disabled") << "+3,+5" << LineHardwareEntry {false, 5, 0};
+        QTest::newRow("two-digit port") << "10,5" << LineHardwareEntry {true, 1, 0};
+        QTest::newRow("disabled, tab before the irq")
+            << "0,0,4,\t7" << LineHardwareEntry {false, 4, 7};
     }
     void parseEntry()
     {

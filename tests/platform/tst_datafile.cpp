@@ -58,6 +58,12 @@ private slots:
             << QByteArray("\"abc") << QStringList {"abc"};
         QTest::newRow("no final line end") << QByteArray("x,y") << QStringList {"x", "y"};
         QTest::newRow("empty") << QByteArray() << QStringList {};
+        QTest::newRow("Latin-1 bytes")
+            << QByteArray("caf\xe9,\"\xc0 la\"\r\n") << QStringList {"caf\u00e9", "\u00c0 la"};
+        QTest::newRow("ending in Ctrl-Z") << QByteArray("1,2\r\n\x1a") << QStringList {"1", "2"};
+        QTest::newRow("Ctrl-Z ends the data")
+            << QByteArray("1\r\n\x1a\r\n2\r\n") << QStringList {"1"};
+        QTest::newRow("tab before a field") << QByteArray("\t7,\t8\r\n") << QStringList {"7", "8"};
     }
     void fields()
     {

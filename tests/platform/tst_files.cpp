@@ -27,30 +27,56 @@ private slots:
             touch(n);
         QVERIFY(QDir(m_dir.path()).mkdir("SALES"));
         QVERIFY(QDir(m_dir.path()).mkdir("sub.dir"));
+        // Patterns against names that differ only at their ends; a folder
+        // SALE beside the mailbox SALES.
+        QVERIFY(QDir(m_dir.path()).mkpath("sub.dir/SALE"));
+        QVERIFY(QDir(m_dir.path()).mkpath("sub.dir/SALES"));
+        for (const char *n :
+             {"AB", "AXXB", "AXB.DAT", "XAB", "ABX", "ABC", "ABC.DAT", "ABCD", "AB.C"})
+            touch(QStringLiteral("sub.dir/") + n);
     }
 
     void wildcards_data()
     {
+        QTest::addColumn<QString>("folder"); // under the fixture folder
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<bool>("withDirs");
         QTest::addColumn<QStringList>("names");
         QTest::newRow("*.DAT any case, sorted, hidden included")
+            << ""
             << "*.DAT" << false << QStringList {".hidden.dat", "A.DAT", "b.dat"};
-        QTest::newRow("question mark") << "FAX.00?" << false << QStringList {"FAX.001", "FAX.002"};
-        QTest::newRow("NAME.0*") << "FAX.0*" << false
+        QTest::newRow("question mark") << ""
+                                       << "FAX.00?" << false << QStringList {"FAX.001", "FAX.002"};
+        QTest::newRow("NAME.0*") << ""
+                                 << "FAX.0*" << false
                                  << QStringList {"FAX.001", "FAX.002", "FAX.010"};
-        QTest::newRow("*. names without period") << "*." << false << QStringList {"NOEXT"};
-        QTest::newRow("folders when asked") << "*." << true << QStringList {"NOEXT", "SALES"};
-        QTest::newRow("exact name, other case") << "sales" << true << QStringList {"SALES"};
-        QTest::newRow("no match") << "*.XYZ" << false << QStringList {};
+        QTest::newRow("*. names without period") << ""
+                                                 << "*." << false << QStringList {"NOEXT"};
+        QTest::newRow("folders when asked") << ""
+                                            << "*." << true << QStringList {"NOEXT", "SALES"};
+        QTest::newRow("exact name, other case") << ""
+                                                << "sales" << true << QStringList {"SALES"};
+        QTest::newRow("no match") << ""
+                                  << "*.XYZ" << false << QStringList {};
+        QTest::newRow("star inside, no period") << "sub.dir"
+                                                << "A*B." << false << QStringList {"AB", "AXXB"};
+        QTest::newRow("star at the end")
+            << "sub.dir"
+            << "ABC*" << false << QStringList {"ABC", "ABC.DAT", "ABCD"};
+        QTest::newRow("the last character counts") << "sub.dir"
+                                                   << "SALES" << true << QStringList {"SALES"};
+        QTest::newRow("a shorter name is no match") << "sub.dir"
+                                                    << "SALESX" << true << QStringList {};
     }
     void wildcards()
     {
+        QFETCH(QString, folder);
         QFETCH(QString, pattern);
         QFETCH(bool, withDirs);
         QFETCH(QStringList, names);
         QStringList got;
-        for (const plat::DirEntry &e : plat::listDir(m_dir.path(), pattern, withDirs))
+        for (const plat::DirEntry &e :
+             plat::listDir(QDir(m_dir.path()).filePath(folder), pattern, withDirs))
             got << e.name;
         QCOMPARE(got, names);
     }

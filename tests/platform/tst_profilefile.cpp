@@ -67,6 +67,27 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << "CALLORA"
                                     << "RETRIES"
                                     << "";
+        QTest::newRow("tabs around key and value")
+            << QByteArray("[CALLORA]\r\n\tRETRIES\t=\t5\t\r\n") << "CALLORA"
+            << "RETRIES"
+            << "5";
+        QTest::newRow("section line without ]")
+            << QByteArray("[CALLORA\r\nRETRIES=3\r\n") << "CALLORA"
+            << "RETRIES"
+            << "";
+        QTest::newRow("empty quoted value") << QByteArray("[CALLORA]\r\nNAME=\"\"\r\n") << "CALLORA"
+                                            << "NAME"
+                                            << "";
+        QTest::newRow("first of two sections")
+            << QByteArray("[CALLORA]\r\nA=1\r\n[X]\r\n[CALLORA]\r\nA=2\r\n") << "CALLORA"
+            << "A"
+            << "1";
+        QTest::newRow("first of two keys") << QByteArray("[CALLORA]\r\nA=1\r\na=2\r\n") << "CALLORA"
+                                           << "A"
+                                           << "1";
+        QTest::newRow("Latin-1 value") << QByteArray("[CALLORA]\r\nNAME=caf\xe9\r\n") << "CALLORA"
+                                       << "NAME"
+                                       << "caf\u00e9";
         QTest::newRow("254 characters")
             << QByteArray("[CALLORA]\r\nLONG=" + QByteArray(300, 'a') + "\r\n") << "CALLORA"
             << "LONG" << QString(254, 'a');
@@ -111,6 +132,12 @@ private slots:
         QTest::newRow("remove from missing file creates nothing")
             << QByteArray("<missing>") << "B"
             << "<null>" << QByteArray("<missing>");
+        QTest::newRow("new key after a last line without line end")
+            << QByteArray("[CALLORA]\r\nA=1") << "B"
+            << "2" << QByteArray("[CALLORA]\r\nA=1\r\nB=2\r\n");
+        QTest::newRow("first of two keys replaced")
+            << QByteArray("[CALLORA]\r\nA=1\r\nA=2\r\n") << "A"
+            << "3" << QByteArray("[CALLORA]\r\nA=3\r\nA=2\r\n");
         QTest::newRow("LF file keeps LF") << QByteArray("[CALLORA]\nA=1\n") << "B"
                                           << "2" << QByteArray("[CALLORA]\nA=1\nB=2\n");
     }
