@@ -24,20 +24,6 @@ namespace {
 
 constexpr int kMailboxRole = Qt::UserRole + 1;
 
-// The pointer over the window while an action runs or a window it opened is
-// up; the arrow again afterwards on every path.
-class BusyPointer
-{
-public:
-    explicit BusyPointer(QWidget *w) : m_w(w) { m_w->setCursor(Qt::WaitCursor); }
-    ~BusyPointer() { m_w->setCursor(Qt::ArrowCursor); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-
-private:
-    QWidget *m_w;
-};
-
 bool isLineDigit(const QString &s)
 {
     return s.size() == 1 && s.at(0) >= QLatin1Char('1') && s.at(0) <= QLatin1Char('8');

@@ -23,20 +23,6 @@
 
 namespace {
 
-// The pointer over the window while an action runs or a window it opened is
-// up; the arrow again afterwards on every path.
-class BusyPointer
-{
-public:
-    explicit BusyPointer(QWidget *w) : m_w(w) { m_w->setCursor(Qt::WaitCursor); }
-    ~BusyPointer() { m_w->setCursor(Qt::ArrowCursor); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-
-private:
-    QWidget *m_w;
-};
-
 const QString kNewMessageTitle = QStringLiteral("New System Message");
 const QString kExtensionsTitle = QStringLiteral("Multilingual Extensions");
 

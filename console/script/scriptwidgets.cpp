@@ -36,3 +36,13 @@ void showFittedHint(QLabel *panel, const QString &hint)
     panel->setFont(f);
     panel->setText(hint);
 }
+
+BusyPointer::BusyPointer(QWidget *window) : m_window(window)
+{
+    m_window->setCursor(Qt::WaitCursor);
+}
+
+BusyPointer::~BusyPointer()
+{
+    m_window->setCursor(Qt::ArrowCursor);
+}

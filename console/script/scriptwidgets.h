@@ -27,3 +27,17 @@ QToolButton *faceButton(QWidget *parent, const char *name, const QString &role, 
 // choosers' panels are as narrow as their button columns) is set smaller
 // rather than cut off at both ends.
 void showFittedHint(QLabel *panel, const QString &hint);
+
+// The window's pointer is the hourglass while an action of it runs or a
+// window it opened is up, and the arrow again afterwards on every path.
+class BusyPointer
+{
+public:
+    explicit BusyPointer(QWidget *window);
+    ~BusyPointer();
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+
+private:
+    QWidget *m_window;
+};
