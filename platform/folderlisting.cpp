@@ -211,38 +211,70 @@ bool readPlainFile(const QString &path, qint64 limit, QByteArray &data)
     return readFileStart(path, data, limit) == ReadStatus::Ok;
 }
 
-std::vector<std::optional<QByteArray>> readPlainFiles(const QString &folder,
-                                                      const QStringList &names, qint64 limit)
+PlainFileBatch::PlainFileBatch(const QString &folder, const QStringList &names, qint64 limit)
+    : m_names(names),
+      m_limit(limit),
+      m_data(size_t(names.size())),
+      m_state(new std::atomic<quint8>[size_t(names.size())])
 {
-    std::vector<std::optional<QByteArray>> out(size_t(names.size()));
+    for (qsizetype k = 0; k < names.size(); ++k)
+        m_state[size_t(k)].store(NotRead, std::memory_order_relaxed);
     // Names are opened relative to the folder, so the kernel walks the
     // folder's path once and not once per file.
-    const int dirFd
-        = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
-        return out;
-    std::atomic<qsizetype> next {0};
-    const auto work = [&] {
-        QByteArray data;
-        for (qsizetype i = next++; i < names.size(); i = next++) {
-            const QString &name = names.at(i);
-            if (name.contains(QLatin1Char('/')))
-                continue;
-            if (readPlainFileAt(dirFd, QFile::encodeName(name).constData(), limit, data))
-                out[size_t(i)] = std::move(data);
-        }
-    };
+    m_dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // Opening and reading small files costs mostly system time, which a
-    // few threads share well; a small folder is read on this thread.
-    const int threads = names.size() < 256 ? 1 : qBound(1, QThread::idealThreadCount(), 4);
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread &h : helpers)
-        h.join();
-    ::close(dirFd);
-    return out;
+    // few threads share well; a small folder is left to take().
+    const int threads = names.size() < 256 ? 0 : qBound(1, QThread::idealThreadCount() - 1, 3);
+    for (int t = 0; m_dirFd >= 0 && t < threads; ++t)
+        m_threads.emplace_back([this] { work(); });
+}
+
+PlainFileBatch::~PlainFileBatch()
+{
+    // Nothing more is handed out: the threads stop at their next file.
+    m_next.store(m_names.size());
+    for (std::thread &t : m_threads)
+        t.join();
+    if (m_dirFd >= 0)
+        ::close(m_dirFd);
+}
+
+void PlainFileBatch::readOne(qsizetype k)
+{
+    const QString &name = m_names.at(k);
+    const bool ok = m_dirFd >= 0 && !name.contains(QLatin1Char('/'))
+        && readPlainFileAt(m_dirFd, QFile::encodeName(name).constData(), m_limit,
+                           m_data[size_t(k)]);
+    m_state[size_t(k)].store(ok ? Read : Failed, std::memory_order_release);
+}
+
+void PlainFileBatch::work()
+{
+    for (qsizetype k = m_next++; k < m_names.size(); k = m_next++) {
+        quint8 expected = NotRead;
+        if (m_state[size_t(k)].compare_exchange_strong(expected, Reading))
+            readOne(k);
+    }
+}
+
+const QByteArray *PlainFileBatch::take(qsizetype k)
+{
+    if (k < 0 || k >= m_names.size())
+        return nullptr;
+    std::atomic<quint8> &state = m_state[size_t(k)];
+    quint8 s = state.load(std::memory_order_acquire);
+    if (s == NotRead) {
+        quint8 expected = NotRead;
+        if (state.compare_exchange_strong(expected, Reading))
+            readOne(k);
+        s = state.load(std::memory_order_acquire);
+    }
+    // Another thread is reading it: a few microseconds.
+    while (s == Reading) {
+        std::this_thread::yield();
+        s = state.load(std::memory_order_acquire);
+    }
+    return s == Read ? &m_data[size_t(k)] : nullptr;
 }
 
 } // namespace plat

@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
+#include <atomic>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace plat {
@@ -69,9 +71,34 @@ QStringList folderNames(const QString &folder);
 // writer) and for a file that cannot be opened; data is then empty.
 bool readPlainFile(const QString &path, qint64 limit, QByteArray &data);
 
-// readPlainFile for each of the names in folder, read on a few threads when
-// there are many; an entry is empty (no value) where the file was not read.
-std::vector<std::optional<QByteArray>> readPlainFiles(const QString &folder,
-                                                      const QStringList &names, qint64 limit);
+// Reads the start of many plain files of one folder on a few threads, in
+// the order given, while its owner goes on with other work; take() hands
+// over one file, reading it at once when no thread has come to it yet.
+class PlainFileBatch
+{
+public:
+    PlainFileBatch(const QString &folder, const QStringList &names, qint64 limit);
+    ~PlainFileBatch(); // waits for the threads
+    PlainFileBatch(const PlainFileBatch &) = delete;
+    PlainFileBatch &operator=(const PlainFileBatch &) = delete;
+
+    qsizetype size() const { return m_names.size(); }
+    // The start of names[k]; nullptr when it is no plain file or cannot be
+    // read. Valid as long as the batch.
+    const QByteArray *take(qsizetype k);
+
+private:
+    enum State : quint8 { NotRead, Reading, Read, Failed };
+    void readOne(qsizetype k);
+    void work();
+
+    QStringList m_names;
+    qint64 m_limit;
+    int m_dirFd = -1;
+    std::vector<QByteArray> m_data;
+    std::unique_ptr<std::atomic<quint8>[]> m_state;
+    std::atomic<qsizetype> m_next {0};
+    std::vector<std::thread> m_threads;
+};
 
 } // namespace plat

@@ -12,6 +12,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 ScriptNameList gScriptHangUpMessages;
@@ -224,9 +225,10 @@ public:
         const QList<plat::FolderListing::Entry> &entries = m_listing.entries();
         m_data.resize(size_t(entries.size()));
         m_state.resize(size_t(entries.size()), State::NotRead);
-        // Every node file is read, so they are read up front, together; the
-        // system files only if the walk comes to them.
-        QList<qsizetype> nodes;
+        m_inBatch.resize(size_t(entries.size()), -1);
+        // Every node file is read, so they are read on other threads while
+        // the walk goes on, in the scan's order; the system files only if
+        // the walk comes to them.
         QStringList names;
         for (qsizetype i : m_listing.sortedIndices()) {
             const plat::FolderListing::Entry &e = entries.at(i);
@@ -234,18 +236,11 @@ public:
                 continue;
             m_datFiles.append(i);
             if (!isSystemDatFile(e.name)) {
-                nodes.append(i);
+                m_inBatch[size_t(i)] = names.size();
                 names.append(e.name);
             }
         }
-        std::vector<std::optional<QByteArray>> data
-            = plat::readPlainFiles(folder, names, kNodeFileReadLimit);
-        for (qsizetype k = 0; k < nodes.size(); ++k) {
-            const size_t i = size_t(nodes.at(k));
-            m_state[i] = data[size_t(k)] ? State::Read : State::Failed;
-            if (data[size_t(k)])
-                m_data[i] = std::move(*data[size_t(k)]);
-        }
+        m_batch = std::make_unique<plat::PlainFileBatch>(folder, names, kNodeFileReadLimit);
     }
 
     // The key map of a node, as NodeFilePath finds it; nullptr when there
@@ -300,6 +295,8 @@ private:
         if (index < 0)
             return nullptr;
         const size_t i = size_t(index);
+        if (m_inBatch[i] >= 0)
+            return m_batch->take(m_inBatch[i]);
         if (m_state[i] == State::NotRead) {
             const QString path = plat::joinPath(m_folder, m_listing.entries().at(index).name);
             m_state[i] = ReadNodeFileBytes(path, m_data[i]) ? State::Read : State::Failed;
@@ -310,7 +307,9 @@ private:
     QString m_folder;
     plat::FolderListing m_listing;
     QList<qsizetype> m_datFiles;
-    std::vector<QByteArray> m_data; // by entry
+    std::unique_ptr<plat::PlainFileBatch> m_batch; // the node files
+    std::vector<qsizetype> m_inBatch; // by entry: its place in the batch, or -1
+    std::vector<QByteArray> m_data; // by entry, for the files not in the batch
     std::vector<State> m_state;
     QByteArray m_unlisted;
 };

@@ -151,6 +151,48 @@ private slots:
         QCOMPARE(plat::readPlainFile(m_dir.filePath(name), limit, got), ok);
         QCOMPARE(got, data);
     }
+
+    void batchReadsEveryFileOnce_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::newRow("a few, on this thread") << 20;
+        QTest::newRow("many, on other threads too") << 2000;
+    }
+    void batchReadsEveryFileOnce()
+    {
+        // Taken in another order than the threads read them, some twice.
+        QFETCH(int, files);
+        QTemporaryDir dir;
+        QStringList names;
+        for (int i = 0; i < files; ++i) {
+            const QString name = QString("N%1.DAT").arg(i);
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray::number(i) + ",x\r\n");
+            names << name;
+        }
+        names << "GONE.DAT"
+              << "../N1.DAT";
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("PIPE.DAT")).constData(), 0600), 0);
+        names << "PIPE.DAT";
+        plat::PlainFileBatch batch(dir.path(), names, 1 << 20);
+        QCOMPARE(batch.size(), names.size());
+        for (qsizetype k = names.size() - 1; k >= 0; k -= 3) {
+            const QByteArray *data = batch.take(k);
+            if (k >= files) {
+                QVERIFY2(!data, qPrintable(names.at(k)));
+                continue;
+            }
+            QVERIFY(data);
+            QCOMPARE(*data, QByteArray::number(k) + ",x\r\n");
+        }
+        for (qsizetype k = 0; k < files; ++k)
+            QCOMPARE(*batch.take(k), QByteArray::number(k) + ",x\r\n");
+        QVERIFY(!batch.take(-1));
+        QVERIFY(!batch.take(names.size()));
+        plat::PlainFileBatch none(dir.filePath("missing"), {"N1.DAT"}, 100);
+        QVERIFY(!none.take(0));
+    }
 };
 
 QTEST_MAIN(TestFolderListing)
