@@ -91,6 +91,20 @@ private slots:
         QCOMPARE(r.outcome, ThumbResult::Done);
         QCOMPARE(r.image.pixelColor(20, 20).alpha(), 0);
         QCOMPARE(r.image.pixelColor(0, 0).alpha(), 255);
+
+        // A semi-transparent picture is laid onto white: half-transparent
+        // red shows as an opaque pink.
+        QImage half(40, 30, QImage::Format_ARGB32);
+        half.fill(QColor(255, 0, 0, 128));
+        QVERIFY(half.save(m_dir.filePath("half.png")));
+        const ThumbResult h
+            = ThumbnailJob::render(m_dir.filePath("half.png"), QSize(40, 30), ThumbKind::Picture);
+        QCOMPARE(h.outcome, ThumbResult::Done);
+        const QColor pink = h.image.pixelColor(20, 15);
+        QCOMPARE(pink.alpha(), 255);
+        QCOMPARE(pink.red(), 255);
+        QVERIFY2(qAbs(pink.green() - 127) <= 3 && qAbs(pink.blue() - 127) <= 3,
+                 qPrintable(pink.name()));
     }
 
     void endingEarlyDropsTheRest()
