@@ -8,6 +8,7 @@
 #include "console/script/scriptwindows.h"
 
 #include "boxes.h"
+#include "closeways.h"
 #include "demofolder.h"
 #include "programfolder.h"
 
@@ -249,15 +250,12 @@ void tst_ChannelVectors::cancelInPickerKeepsTheLine()
 
 void tst_ChannelVectors::cancelAndCloseWriteNothing_data()
 {
-    QTest::addColumn<int>("way"); // 0 Cancel, 1 close box, 2 Escape
-    QTest::newRow("Cancel") << 0;
-    QTest::newRow("close box") << 1;
-    QTest::newRow("Escape") << 2;
+    addCloseWays();
 }
 
 void tst_ChannelVectors::cancelAndCloseWriteNothing()
 {
-    QFETCH(int, way);
+    QFETCH(CloseWay, way);
     ProgramFolder pf;
     pf.write("ML.CFG", kOtherKeys);
     ModalDriver modal;
@@ -266,12 +264,7 @@ void tst_ChannelVectors::cancelAndCloseWriteNothing()
     choose(modal, 1);
     QTest::mouseClick(w.cmdChanVec(7), Qt::LeftButton);
     QCOMPARE(w.lblFunction(7)->text(), QStringLiteral("PLAY MESSAGE"));
-    if (way == 0)
-        QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
-    else if (way == 1)
-        w.close();
-    else
-        QTest::keyClick(&w, Qt::Key_Escape);
+    closeBy(way, w, w.cmdCancel);
     QVERIFY(!w.isVisible());
     QCOMPARE(w.result(), int(QDialog::Rejected));
     QCOMPARE(pf.read("ML.CFG"), kOtherKeys);
@@ -341,16 +334,25 @@ void tst_ChannelVectors::demoRoutesLineTwo()
     QCOMPARE(shown(w), p);
 }
 
+// Both routing windows, from the toolbar and the Setup menu.
 void tst_ChannelVectors::openedFromTheMainWindow_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::newRow("toolbar") << "cmdVector";
-    QTest::newRow("menu") << "mnuChannelVector";
+    QTest::addColumn<QString>("window");
+    QTest::newRow("toolbar, lines") << "cmdVector"
+                                    << "frmVector";
+    QTest::newRow("menu, lines") << "mnuChannelVector"
+                                 << "frmVector";
+    QTest::newRow("toolbar, callers") << "cmdCallerID"
+                                      << "frmCallerID";
+    QTest::newRow("menu, callers") << "mnuCallerID"
+                                   << "frmCallerID";
 }
 
 void tst_ChannelVectors::openedFromTheMainWindow()
 {
     QFETCH(QString, control);
+    QFETCH(QString, window);
     ProgramFolder pf;
     RegisterScriptWindows();
     BoxRecorder boxes;
@@ -361,7 +363,7 @@ void tst_ChannelVectors::openedFromTheMainWindow()
         b->click();
     else
         main.findChild<QAction *>(control)->trigger();
-    QCOMPARE(modal.opened, QStringList {"frmVector"});
+    QCOMPARE(modal.opened, QStringList {window});
     QCOMPARE(boxes.count(), 0);
 }
 
