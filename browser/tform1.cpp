@@ -421,8 +421,6 @@ void TForm1::connectHandlers()
     soon(PrintThumb1, QStringLiteral("Print Thumb Nails"));
     soon(PrintSetUpButton, QStringLiteral("Print Set Up"));
     soon(PrintsetUp1, QStringLiteral("Print Set Up"));
-    soon(Convert1, QStringLiteral("Convert"));
-    soon(Convert2, QStringLiteral("Convert"));
     soon(Print2, QStringLiteral("Print"));
     soon(Acquire1, QStringLiteral("Acquire"));
     soon(SelectTwain1, QStringLiteral("Select Twain"));

@@ -1,6 +1,7 @@
 #include "thumbnailjob.h"
 
 #include "imagecodec.h"
+#include "workerpool.h"
 
 #include <QDir>
 #include <QPainter>
@@ -17,12 +18,7 @@ namespace {
 
 QThreadPool &decodePool()
 {
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool;
-        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-        return p;
-    }();
-    return *pool;
+    return workerPool();
 }
 
 // White is the transparent colour of the image lists.
