@@ -6,6 +6,7 @@
 #include "console/script/nodeopeners.h"
 #include "console/script/scriptindex.h"
 #include "console/script/scriptwidgets.h"
+#include "frmplaymbxmsgs.h"
 #include "mailboxglobals.h"
 #include "mailboxlist.h"
 #include "platform/messagebox.h"
@@ -273,4 +274,5 @@ void RegisterMailboxWindows()
         frmMBXMsgs w(parent);
         plat::execModal(&w);
     });
+    RegisterMessageWindows();
 }

@@ -21,6 +21,7 @@
 #include "console/core/playrecord.h"
 #include "console/core/setupwindows.h"
 #include "console/mailboxes/frmmbxmsgs.h"
+#include "console/mailboxes/frmplaymbxmsgs.h"
 #include "console/script/filechooser.h"
 #include "console/script/frmfunctions.h"
 #include "console/script/frmmessageextension.h"
@@ -112,6 +113,7 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmMessageExtension") << make<frmMessageExtension>() << false;
     QTest::newRow("frmReplaceFaxName") << make<frmReplaceFaxName>() << false;
     QTest::newRow("frmMBXMsgs") << make<frmMBXMsgs>() << false;
+    QTest::newRow("frmPlayMBXMsgs") << make<frmPlayMBXMsgs>() << false;
     QTest::newRow("frmSystemMsgs") << make<frmSystemMsgs>() << false;
     QTest::newRow("frmAddSysMsg") << Factory([] {
         return std::unique_ptr<QWidget>(new frmAddSysMsg(nullptr, nullptr));
