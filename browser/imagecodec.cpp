@@ -217,6 +217,7 @@ DecodedImage readWithMagick(char *data, qint64 size, ImageFormat fmt, Reservatio
     blob.updateNoCopy(data, size_t(size), Magick::Blob::NewAllocator);
 
     qint64 cols = 0, rows = 0;
+    double xDpi = 0, yDpi = 0;
     const bool sized = fmt == ImageFormat::Jpeg
         && jpegFrameSize(reinterpret_cast<const uchar *>(data), size, cols, rows);
     if (!sized) {
@@ -229,6 +230,8 @@ DecodedImage readWithMagick(char *data, qint64 size, ImageFormat fmt, Reservatio
             probe.ping(blob);
             cols = probe.columns();
             rows = probe.rows();
+            xDpi = probe.xResolution();
+            yDpi = probe.yResolution();
         } catch (const Magick::Warning &) {
             // A warning still leaves the dimensions read; only an error counts.
         } catch (const std::exception &e) {
@@ -254,6 +257,15 @@ DecodedImage readWithMagick(char *data, qint64 size, ImageFormat fmt, Reservatio
         if (hinted)
             img.size(Magick::Geometry(o.decodeHint.width(), o.decodeHint.height()));
         allowJpegWarnings(img, fmt);
+        // A metafile is a drawing: drawn at the size it is shown at, so it
+        // is not drawn small and then enlarged.
+        const bool toCell = o.scaleTo.isValid() && !o.scaleTo.isEmpty();
+        if (fmt == ImageFormat::Wmf && toCell && cols > 0 && rows > 0) {
+            const double dx = (xDpi > 0 ? xDpi : 72.0) * o.scaleTo.width() / double(cols);
+            const double dy = (yDpi > 0 ? yDpi : 72.0) * o.scaleTo.height() / double(rows);
+            img.density(Magick::Geometry(
+                QStringLiteral("%1x%2").arg(dx, 0, 'f', 4).arg(dy, 0, 'f', 4).toStdString()));
+        }
         img.read(blob);
     } catch (const Magick::Warning &) {
         // A truncated or slightly damaged file still gives its picture.
@@ -450,7 +462,9 @@ DecodedImage ImageCodec::read(const QString &path, const Options &o)
         const bool allowed = o.only == ImageFormat::Unknown || o.only == early;
         if (allowed
             && (early == ImageFormat::Tiff
-                || (thumb && (early == ImageFormat::Png || early == ImageFormat::Bmp)))) {
+                || (thumb
+                    && (early == ImageFormat::Png || early == ImageFormat::Bmp
+                        || early == ImageFormat::Gif)))) {
             RowDecodeResult rd = decodeByRows(fd, size, early, o.scaleTo,
                                               [&](qint64 bytes) { reserve.resize(bytes); });
             if (rd.status == RowDecodeResult::TooLarge)

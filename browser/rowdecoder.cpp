@@ -1,5 +1,6 @@
 #include "rowdecoder.h"
 
+#include <gif_lib.h>
 #include <png.h>
 #include <tiffio.h>
 
@@ -33,15 +34,16 @@ AreaShrinker::AreaShrinker(int srcWidth, int srcHeight, QSize target)
     }
 }
 
-void AreaShrinker::addRow(int y, const quint32 *pixels)
+void AreaShrinker::addRow(int y, const quint32 *pixels, int count, int x0, int dx)
 {
-    if (y < 0 || y >= m_sh)
+    if (y < 0 || y >= m_sh || x0 < 0 || dx < 1)
         return;
+    count = std::min(count, (m_sw - x0 + dx - 1) / dx);
     std::fill(m_row.begin(), m_row.end(), 0.f);
     float *row = m_row.data();
     quint32 alphaAnd = 0xFF000000u;
-    for (int x = 0; x < m_sw; ++x) {
-        const quint32 p = pixels[x];
+    for (int i = 0, x = x0; i < count; ++i, x += dx) {
+        const quint32 p = pixels[i];
         alphaAnd &= p;
         const float b = float(p & 0xFF), g = float((p >> 8) & 0xFF), r = float((p >> 16) & 0xFF),
                     a = float(p >> 24);
@@ -175,10 +177,6 @@ bool pngRows(png_structp png, png_infop info, QSize target, const ReserveFn &res
         r.status = RowDecodeResult::TooLarge;
         return true;
     }
-    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
-        r.why = QStringLiteral("interlaced");
-        return true;
-    }
     png_set_expand(png);
     png_set_scale_16(png);
     png_set_gray_to_rgb(png);
@@ -192,9 +190,26 @@ bool pngRows(png_structp png, png_infop info, QSize target, const ReserveFn &res
     reserve(qint64(w) * 24 + shrinkerBytes(outputSize(w, h, target)));
     shrink = std::make_unique<AreaShrinker>(int(w), int(h), outputSize(w, h, target));
     row.resize(w);
-    for (png_uint_32 y = 0; y < h; ++y) {
-        png_read_row(png, reinterpret_cast<png_bytep>(row.data()), nullptr);
-        shrink->addRow(int(y), row.data());
+    if (png_get_interlace_type(png, info) == PNG_INTERLACE_NONE) {
+        for (png_uint_32 y = 0; y < h; ++y) {
+            png_read_row(png, reinterpret_cast<png_bytep>(row.data()), nullptr);
+            shrink->addRow(int(y), row.data());
+        }
+    } else {
+        // Each pass's pixels go straight to their places in the average, so
+        // an interlaced picture needs no whole-picture buffer either; libpng
+        // leaves out the passes that hold no pixels.
+        for (int pass = 0; pass < 7; ++pass) {
+            if (PNG_PASS_COLS(w, pass) == 0 || PNG_PASS_ROWS(h, pass) == 0)
+                continue;
+            const png_uint_32 rows = PNG_PASS_ROWS(h, pass);
+            for (png_uint_32 k = 0; k < rows; ++k) {
+                png_read_row(png, reinterpret_cast<png_bytep>(row.data()), nullptr);
+                shrink->addRow(int(PNG_ROW_FROM_PASS_ROW(k, pass)), row.data(),
+                               int(PNG_PASS_COLS(w, pass)), int(PNG_PASS_START_COL(pass)),
+                               1 << PNG_PASS_COL_SHIFT(pass));
+            }
+        }
     }
     r.image = shrink->result();
     r.status = r.image.isNull() ? RowDecodeResult::NotTaken : RowDecodeResult::Done;
@@ -507,6 +522,112 @@ RowDecodeResult decodeBmp(int fd, qint64 size, QSize target, const ReserveFn &re
     return r;
 }
 
+// ---- GIF ---------------------------------------------------------------
+
+struct GifSource
+{
+    int fd;
+    qint64 offset;
+    qint64 size;
+};
+
+int gifRead(GifFileType *gif, GifByteType *out, int n)
+{
+    auto *s = static_cast<GifSource *>(gif->UserData);
+    const qint64 want = std::clamp<qint64>(n, 0, s->size - s->offset);
+    if (want <= 0 || !preadAll(s->fd, out, size_t(want), s->offset))
+        return 0;
+    s->offset += want;
+    return int(want);
+}
+
+// The first picture of the file, when it fills the whole logical screen
+// (the general component decides the others, with their backgrounds).
+RowDecodeResult decodeGif(int fd, qint64 size, QSize target, const ReserveFn &reserve)
+{
+    GifSource src {fd, 0, size};
+    int err = 0;
+    GifFileType *gif = DGifOpen(&src, gifRead, &err);
+    if (!gif)
+        return notTaken("gif open failed");
+    std::unique_ptr<GifFileType, void (*)(GifFileType *)> guard(gif, [](GifFileType *g) {
+        int e = 0;
+        DGifCloseFile(g, &e);
+    });
+    int transparent = -1;
+    for (;;) {
+        GifRecordType type;
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR)
+            return notTaken("gif record");
+        if (type == TERMINATE_RECORD_TYPE)
+            return notTaken("no picture");
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType *ext = nullptr;
+            if (DGifGetExtension(gif, &code, &ext) == GIF_ERROR)
+                return notTaken("gif extension");
+            // The graphic control block before the picture names its
+            // transparent colour.
+            if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4 && (ext[1] & 1))
+                transparent = ext[4];
+            while (ext) {
+                if (DGifGetExtensionNext(gif, &ext) == GIF_ERROR)
+                    return notTaken("gif extension");
+            }
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE)
+            continue;
+        if (DGifGetImageDesc(gif) == GIF_ERROR)
+            return notTaken("gif picture");
+        break;
+    }
+    const GifImageDesc &desc = gif->Image;
+    const qint64 w = desc.Width, h = desc.Height;
+    RowDecodeResult r;
+    if (w <= 0 || h <= 0 || desc.Left != 0 || desc.Top != 0 || w != gif->SWidth
+        || h != gif->SHeight)
+        return notTaken("picture smaller than its screen");
+    if (tooLarge(w, h)) {
+        r.status = RowDecodeResult::TooLarge;
+        return r;
+    }
+    const ColorMapObject *map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+    if (!map)
+        return notTaken("no colours");
+    quint32 palette[256];
+    for (int i = 0; i < 256; ++i) {
+        palette[i] = 0xFF000000u;
+        if (i < map->ColorCount) {
+            const GifColorType &c = map->Colors[i];
+            palette[i] |= quint32(c.Red) << 16 | quint32(c.Green) << 8 | c.Blue;
+        }
+    }
+    if (transparent >= 0)
+        palette[transparent] &= 0x00FFFFFFu;
+    reserve(w * 8 + shrinkerBytes(outputSize(w, h, target)));
+    AreaShrinker shrink(int(w), int(h), outputSize(w, h, target));
+    std::vector<GifPixelType> line(static_cast<size_t>(w));
+    std::vector<quint32> row(static_cast<size_t>(w));
+    // Interlaced pictures come in four passes of rows.
+    static const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
+    const int passes = desc.Interlace ? 4 : 1;
+    for (int p = 0; p < passes; ++p) {
+        const qint64 y0 = desc.Interlace ? start[p] : 0;
+        const qint64 dy = desc.Interlace ? step[p] : 1;
+        for (qint64 y = y0; y < h; y += dy) {
+            if (DGifGetLine(gif, line.data(), int(w)) == GIF_ERROR)
+                return notTaken("gif line");
+            for (qint64 x = 0; x < w; ++x)
+                row[size_t(x)] = palette[line[size_t(x)]];
+            shrink.addRow(int(y), row.data());
+        }
+    }
+    r.image = shrink.result();
+    r.status = r.image.isNull() ? RowDecodeResult::NotTaken : RowDecodeResult::Done;
+    return r;
+}
+
 } // namespace
 
 RowDecodeResult decodeByRows(int fd, qint64 size, ImageFormat format, QSize target,
@@ -519,6 +640,8 @@ RowDecodeResult decodeByRows(int fd, qint64 size, ImageFormat format, QSize targ
         return decodeTiff(fd, size, target, reserve);
     case ImageFormat::Bmp:
         return decodeBmp(fd, size, target, reserve);
+    case ImageFormat::Gif:
+        return decodeGif(fd, size, target, reserve);
     default:
         return notTaken("type");
     }

@@ -1,6 +1,6 @@
 #pragma once
 // Row-by-row decoders for the picture types that are often large (PNG,
-// TIFF, BMP): rows are read from the open file a few at a time and averaged
+// TIFF, BMP, GIF): rows are read from the open file a few at a time and averaged
 // straight into a picture of the wanted size, so a large picture never lies
 // whole in memory. A file these decoders do not take (an interlaced PNG, an
 // unusual BMP encoding) or cannot read is left to the general component.
@@ -21,8 +21,10 @@ class AreaShrinker
 public:
     // The target no larger than the source on either side.
     AreaShrinker(int srcWidth, int srcHeight, QSize target);
-    // One source row of straight (not premultiplied) ARGB32 pixels.
-    void addRow(int y, const quint32 *pixels);
+    // One source row of straight (not premultiplied) ARGB32 pixels; or
+    // count pixels of it, at columns x0, x0 + dx, ... (an interlace pass).
+    void addRow(int y, const quint32 *pixels) { addRow(y, pixels, m_sw, 0, 1); }
+    void addRow(int y, const quint32 *pixels, int count, int x0, int dx);
     // The target picture; alpha when any source pixel was not opaque.
     QImage result() const;
 

@@ -421,8 +421,6 @@ void TForm1::connectHandlers()
     soon(PrintThumb1, QStringLiteral("Print Thumb Nails"));
     soon(PrintSetUpButton, QStringLiteral("Print Set Up"));
     soon(PrintsetUp1, QStringLiteral("Print Set Up"));
-    soon(Convert1, QStringLiteral("Convert"));
-    soon(Convert2, QStringLiteral("Convert"));
     soon(Print2, QStringLiteral("Print"));
     soon(Acquire1, QStringLiteral("Acquire"));
     soon(SelectTwain1, QStringLiteral("Select Twain"));
@@ -840,7 +838,10 @@ void TForm1::UpdateListbox()
             : (WmfButton->isChecked() ? ThumbKind::Metafile : ThumbKind::Picture);
         ThumbnailJob job(folder, FileList, list.size(), kind, buildThreads);
         for (int i = 0; i < n; ++i) {
-            const ThumbResult r = job.take(i);
+            // A large picture can take a while: Stop and closing the window
+            // are let through while the build waits for it (they act after
+            // the item, as between items).
+            const ThumbResult r = job.take(i, [] { plat::doEvents(); });
             QImage cell;
             switch (r.outcome) {
             case ThumbResult::Done:

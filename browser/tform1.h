@@ -68,6 +68,7 @@ public:
     TForm8 *Form8; // Properties
     TOKBottomDlg1 *OKBottomDlg1; // Drive Information
     TOKBottomDlg *OKBottomDlg; // the image window and its component
+    TForm6 *Form6; // Image Convert
     TForm7 *Form7; // the metafile window
 
     // Menus and items.
@@ -100,6 +101,8 @@ public:
     std::function<void(int)> onBuildPump;
     // How many decoders a build uses (0: one per core).
     int buildThreads = 0;
+    // How many workers a conversion uses (0: one per core).
+    int convertThreads = 0;
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -159,6 +162,7 @@ private:
     void buildViewing();
     void ViewButtonClick();
     void ToClipboard1Click();
+    void Convert1Click();
 
     // The first selected item's caption; false when none is selected or
     // another operation holds the window.

@@ -3,17 +3,25 @@
 // The pictures are read and written by the image component (imagecodec.h,
 // imagewriter.h); the windows only hold and show them.
 #include "browserglobals.h"
+#include "convertjob.h"
+#include "fileops.h"
 #include "tform1.h"
+#include "tform6.h"
 #include "tform7.h"
 #include "thumblistview.h"
 #include "tokbottomdlg.h"
 
 #include "platform/messagebox.h"
+#include "platform/ui.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSaveFile>
 #include <QToolButton>
 
 namespace {
@@ -35,7 +43,10 @@ void showAndRaise(QWidget *w)
 void TForm1::buildViewing()
 {
     OKBottomDlg = new TOKBottomDlg(this);
+    Form6 = new TForm6(this);
     Form7 = new TForm7(this);
+    for (QAction *a : {Convert1, Convert2})
+        connect(a, &QAction::triggered, this, &TForm1::Convert1Click);
     for (QAction *a : {View2, View3})
         connect(a, &QAction::triggered, this, &TForm1::ViewButtonClick);
     connect(ViewButton, &QToolButton::clicked, this, &TForm1::ViewButtonClick);
@@ -88,4 +99,109 @@ void TForm1::ToClipboard1Click()
         return;
     }
     OKBottomDlg->CopyToClipboard();
+}
+
+namespace {
+
+bool writeWhole(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile f(path);
+    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit())
+        return true;
+    f.cancelWriting();
+    return false;
+}
+
+bool canEnter(const QString &folder)
+{
+    const QFileInfo fi(folder);
+    return fi.isDir() && fi.isExecutable();
+}
+
+} // namespace
+
+void TForm1::Convert1Click()
+{
+    if (m_locked)
+        return;
+    QStringList names;
+    for (int row = 0; row < ListView1->count(); ++row)
+        if (ListView1->isSelected(row))
+            names << ListView1->caption(row);
+    if (names.isEmpty())
+        return;
+    const QString source = QDir::currentPath();
+    Form6->Edit1->setText(QDir::toNativeSeparators(source));
+    if (plat::execModal(Form6) != QDialog::Accepted)
+        return;
+    const QString typed = Form6->Edit1->text();
+    if (typed.isEmpty()) {
+        errorBox(this,
+                 QStringLiteral("You Have Not Specified A Target Directory For The "
+                                "Converted Images"));
+        return;
+    }
+    WriteSettings settings;
+    settings.depth = Form6->depth();
+    const ImageFormat format = Form6->format();
+    const QString ext = ImageWriter::extension(format);
+    plat::doEvents();
+    disablewindow();
+    const QString target = QDir(source).absoluteFilePath(QDir::fromNativeSeparators(typed));
+    if (!canEnter(target) || !canEnter(source)) {
+        errorBox(this, QStringLiteral("Error Cannot Access Path ") + typed);
+        enablewindow();
+        return;
+    }
+    // A Stop pressed during some other operation is not meant for this one.
+    StopRequested = false;
+    const ThumbKind kind = Wmf1->isChecked() ? ThumbKind::Metafile
+        : Icon1->isChecked()                 ? ThumbKind::Icon
+                                             : ThumbKind::Picture;
+    {
+        ConvertJob job(source, names, kind, format, settings, convertThreads);
+        for (int i = 0; i < names.size(); ++i) {
+            ConvertResult r;
+            // The window answers (Stop, repaints) while the workers run.
+            while (!job.take(i, r, 30)) {
+                plat::doEvents();
+                if (m_closing)
+                    break;
+            }
+            if (m_closing)
+                break;
+            const QString &name = names.at(i);
+            switch (r.outcome) {
+            case ConvertResult::ReadFailed:
+                plat::messageBox(this, ImageCodec::readFailedText(ImageExt),
+                                 QStringLiteral("Information"), plat::MsgIcon::Information);
+                break;
+            case ConvertResult::Unreadable:
+                errorBox(this, QStringLiteral("Error Reading File ") + name);
+                break;
+            case ConvertResult::WriteFailed:
+                plat::messageBox(this, ImageWriter::writeFailedText(format),
+                                 QStringLiteral("Information"), plat::MsgIcon::Information);
+                break;
+            case ConvertResult::Encoded: {
+                const QString output = ConvertedName(name, ext);
+                // The question names the file as it stands in the target.
+                QDir::setCurrent(target);
+                const bool keep = ConfirmOverwrite(this, output);
+                QDir::setCurrent(source);
+                if (!keep && !writeWhole(QDir(target).filePath(output), r.bytes))
+                    plat::messageBox(this, ImageWriter::writeFailedText(format),
+                                     QStringLiteral("Information"), plat::MsgIcon::Information);
+                break;
+            }
+            }
+            plat::doEvents();
+            if (StopRequested || m_closing) {
+                StopRequested = false;
+                break;
+            }
+        }
+    }
+    QDir::setCurrent(source);
+    enablewindow();
 }

@@ -64,17 +64,22 @@ void TForm5::OkbuttonClick()
     accept();
 }
 
-void TForm5::BrowseButtonClick()
+bool BrowseTargetFolder(QWidget *parent, QString &folder)
 {
-    QFileDialog pick(this, QStringLiteral("Browse For Target Directory"), QDir::currentPath());
+    QFileDialog pick(parent, QStringLiteral("Browse For Target Directory"), QDir::currentPath());
     pick.setObjectName(QStringLiteral("BrowseDialog"));
     pick.setFileMode(QFileDialog::Directory);
     pick.setOption(QFileDialog::ShowDirsOnly);
     if (plat::execModal(&pick) != QDialog::Accepted || pick.selectedFiles().isEmpty())
-        return;
-    const QString folder = pick.selectedFiles().constFirst();
+        return false;
+    folder = pick.selectedFiles().constFirst();
     // A folder typed there that does not exist yet is made on request.
-    if (!MakeTargetFolder(this, folder, folder))
-        return;
-    Edit1->setText(QDir::toNativeSeparators(folder));
+    return MakeTargetFolder(parent, folder, folder);
+}
+
+void TForm5::BrowseButtonClick()
+{
+    QString folder;
+    if (BrowseTargetFolder(this, folder))
+        Edit1->setText(QDir::toNativeSeparators(folder));
 }

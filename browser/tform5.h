@@ -11,6 +11,10 @@ class QPushButton;
 // opens.
 extern bool CopyConfirmed;
 
+// The folder selection of Browse: a folder picked (and made when it does not
+// exist and the user agrees); false when there is none.
+bool BrowseTargetFolder(QWidget *parent, QString &folder);
+
 class TForm5 : public QDialog
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "thumbnailjob.h"
 
 #include "imagecodec.h"
+#include "workerpool.h"
 
 #include <QDir>
 #include <QPainter>
@@ -17,12 +18,7 @@ namespace {
 
 QThreadPool &decodePool()
 {
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool;
-        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-        return p;
-    }();
-    return *pool;
+    return workerPool();
 }
 
 // White is the transparent colour of the image lists.
@@ -124,10 +120,18 @@ ThumbnailJob::~ThumbnailJob()
     d->cv.wait(lock, [&] { return d->running == 0; });
 }
 
-ThumbResult ThumbnailJob::take(int i)
+ThumbResult ThumbnailJob::take(int i, const std::function<void()> &whileWaiting, int pollMs)
 {
     std::unique_lock lock(d->m);
-    d->cv.wait(lock, [&] { return d->results[size_t(i)].has_value(); });
+    const auto ready = [&] { return d->results[size_t(i)].has_value(); };
+    if (whileWaiting) {
+        while (!d->cv.wait_for(lock, std::chrono::milliseconds(pollMs), ready)) {
+            lock.unlock();
+            whileWaiting();
+            lock.lock();
+        }
+    }
+    d->cv.wait(lock, ready);
     ThumbResult r = std::move(*d->results[size_t(i)]);
     d->results[size_t(i)].reset();
     d->taken = std::max(d->taken, i + 1);

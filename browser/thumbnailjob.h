@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 enum class ThumbKind {
@@ -39,8 +40,9 @@ public:
     ThumbnailJob &operator=(const ThumbnailJob &) = delete;
 
     // The result for names[i], waiting for it when needed. Take them in
-    // increasing order.
-    ThumbResult take(int i);
+    // increasing order. While the wait lasts, whileWaiting runs about every
+    // pollMs milliseconds (the window lets its events through).
+    ThumbResult take(int i, const std::function<void()> &whileWaiting = {}, int pollMs = 100);
 
     // What one decode gives, without the pool (also used by the tests).
     static ThumbResult render(const QString &path, QSize cell, ThumbKind kind);

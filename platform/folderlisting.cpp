@@ -8,7 +8,6 @@
 #include <QThread>
 
 #include <atomic>
-#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -79,12 +78,23 @@ FolderListing::FolderListing(const QString &folder, const QString &ending) : m_f
         if (!ending.isEmpty() && !asciiEnding && !e.name.endsWith(ending, Qt::CaseInsensitive))
             continue;
         e.kind = kindOf(d->d_type);
-        e.folded = e.name.toCaseFolded();
-        m_byName.insert(e.name, m_entries.size());
-        m_byFoldedName.insert(e.folded, m_entries.size());
         m_entries.append(std::move(e));
     }
     ::closedir(dir);
+}
+
+void FolderListing::buildIndex() const
+{
+    if (m_indexed)
+        return;
+    m_indexed = true;
+    m_byName.reserve(m_entries.size());
+    m_byFoldedName.reserve(m_entries.size());
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const QString &name = m_entries.at(i).name;
+        m_byName.insert(name, i);
+        m_byFoldedName.insert(name.toCaseFolded(), i);
+    }
 }
 
 QStringList folderNames(const QString &folder)
@@ -108,19 +118,6 @@ QStringList folderNames(const QString &folder)
     return names;
 }
 
-QList<qsizetype> FolderListing::sortedIndices() const
-{
-    QList<qsizetype> order(m_entries.size());
-    std::iota(order.begin(), order.end(), 0);
-    // Comparing the folded names is comparing without regard to case.
-    std::sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) {
-        const Entry &x = m_entries.at(a);
-        const Entry &y = m_entries.at(b);
-        return x.folded != y.folded ? x.folded < y.folded : x.name < y.name;
-    });
-    return order;
-}
-
 bool FolderListing::isFile(const Entry &e) const
 {
     if (e.kind == Kind::Unknown)
@@ -132,6 +129,7 @@ qsizetype FolderListing::findFileIndex(const QString &name) const
 {
     if (!m_listed || name.isEmpty() || name.contains(QLatin1Char('/')))
         return -1;
+    buildIndex();
     const auto exact = m_byName.constFind(name);
     if (exact != m_byName.cend() && isFile(m_entries.at(*exact)))
         return *exact;

@@ -28,7 +28,6 @@ public:
     struct Entry
     {
         QString name; // as it is on disk
-        QString folded; // the name case-folded, as names are compared without regard to case
         Kind kind = Kind::Unknown;
     };
 
@@ -41,9 +40,6 @@ public:
     bool isListed() const { return m_listed; }
     // In the folder's own order; "." and ".." left out.
     const QList<Entry> &entries() const { return m_entries; }
-    // Indices of entries() in the order of the folder listings (files.h):
-    // without regard to case, then by the exact name.
-    QList<qsizetype> sortedIndices() const;
     // The name on disk of the file that name stands for: name itself when
     // that is a regular file, else a regular file whose name differs from it
     // only in case; an empty text when there is none. As findNoCase, without
@@ -57,8 +53,11 @@ private:
 
     QString m_folder;
     QList<Entry> m_entries;
-    QHash<QString, qsizetype> m_byName; // the first entry of each name
-    QMultiHash<QString, qsizetype> m_byFoldedName;
+    // Built at the first look-up, so that the names can be used at once.
+    void buildIndex() const;
+    mutable bool m_indexed = false;
+    mutable QHash<QString, qsizetype> m_byName;
+    mutable QMultiHash<QString, qsizetype> m_byFoldedName;
     bool m_listed = false;
 };
 

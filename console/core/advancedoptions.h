@@ -43,8 +43,8 @@ AdvancedOptions ReadAdvancedOptions();
 // The twelve keys and the values Save writes, in the order it writes them;
 // an empty value removes the key.
 QList<QPair<QString, QString>> AdvancedOptionValues(const AdvancedOptions &options);
-// Writes them one key at a time; false at the first key that could not be
-// written (the keys before it are written, the rest are not).
+// Writes them in one write of ML.CFG: all are stored, or none and the file
+// stays as it was.
 bool WriteAdvancedOptions(const AdvancedOptions &options);
 
 // The spin buttons: the box's new text for a press up or down; a press at

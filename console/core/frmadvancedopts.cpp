@@ -232,6 +232,6 @@ void frmAdvancedOpts::cmdSave_Click()
     }
     plat::messageBox(this,
                      QStringLiteral("ML.CFG could not be written, so the advanced options were "
-                                    "not all saved."),
+                                    "not saved."),
                      QStringLiteral("Save Advanced Options"), plat::MsgIcon::Critical);
 }

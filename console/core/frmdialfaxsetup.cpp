@@ -45,7 +45,7 @@ QLineEdit *makeBox(QWidget *parent, const QString &name, int width)
 // as the name goes into CONFIG.VOI's comma-separated lines) when it is left.
 QLineEdit *makeNameBox(QWidget *parent, const QString &name, int limit)
 {
-    QLineEdit *box = makeBox(parent, name, limit == 3 ? 40 : 80);
+    QLineEdit *box = makeBox(parent, name, limit == 3 ? 44 : 100);
     plat::setTypingLimit(box, limit);
     InstallFileNameRule(box, NameRule::NoComma);
     return box;

@@ -62,9 +62,15 @@ frmMBXMsgs::frmMBXMsgs(QWidget *parent) : QDialog(parent)
     // The heads stand over the columns of the line: the name, then the four
     // counts of five characters each.
     const int textLeft = listLeft + 2 + lstMailboxes->frameWidth() + 2;
+    // A head must stay narrower than its five-character column, so the
+    // heads take a smaller size of the list's font.
+    QFont headFont = fixed;
+    headFont.setPointSize(7);
+    headFont.setBold(true);
     auto head = [&](const char *name, const QString &text, int column, int row) {
         auto *l = new QLabel(text, this);
         l->setObjectName(QLatin1String(name));
+        l->setFont(headFont);
         l->move(textLeft + column * cw, listTop - (2 - row) * 15);
         l->adjustSize();
         return l;

@@ -226,16 +226,13 @@ public:
         m_data.resize(size_t(entries.size()));
         m_state.resize(size_t(entries.size()), State::NotRead);
         m_inBatch.resize(size_t(entries.size()), -1);
-        // Every node file is read, so they are read on other threads while
-        // the walk goes on, in the scan's order; the system files only if
-        // the walk comes to them.
+        // Every node file is read, so they are read on other threads, begun
+        // at once, while the walk goes on; the system files only if the walk
+        // comes to them.
         QStringList names;
-        for (qsizetype i : m_listing.sortedIndices()) {
+        for (qsizetype i = 0; i < entries.size(); ++i) {
             const plat::FolderListing::Entry &e = entries.at(i);
-            if (e.kind == plat::FolderListing::Kind::Folder)
-                continue;
-            m_datFiles.append(i);
-            if (!isSystemDatFile(e.name)) {
+            if (e.kind != plat::FolderListing::Kind::Folder && !isSystemDatFile(e.name)) {
                 m_inBatch[size_t(i)] = names.size();
                 names.append(e.name);
             }
@@ -259,8 +256,8 @@ public:
         const qsizetype i = m_listing.findFileIndex(file);
         return i < 0 ? nullptr : read(i);
     }
-    // The files the scan looks at, in the order of the folder listings:
-    // names ending in ".dat" in any case that are no folders.
+    // The files the scan looks at, in no particular order: names ending in
+    // ".dat" in any case that are no folders.
     struct DatFile
     {
         QString name;
@@ -274,8 +271,11 @@ public:
                 files.append({name, -1});
             return files;
         }
-        for (qsizetype i : m_datFiles)
-            files.append({m_listing.entries().at(i).name, i});
+        const QList<plat::FolderListing::Entry> &entries = m_listing.entries();
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (entries.at(i).kind != plat::FolderListing::Kind::Folder)
+                files.append({entries.at(i).name, i});
+        }
         return files;
     }
     // The start of a file that datFiles() gave; nullptr when it cannot be
@@ -306,7 +306,6 @@ private:
 
     QString m_folder;
     plat::FolderListing m_listing;
-    QList<qsizetype> m_datFiles;
     std::unique_ptr<plat::PlainFileBatch> m_batch; // the node files
     std::vector<qsizetype> m_inBatch; // by entry: its place in the batch, or -1
     std::vector<QByteArray> m_data; // by entry, for the files not in the batch
@@ -340,6 +339,16 @@ bool beginWalk()
 
 void scan(FolderSnapshot &folder)
 {
+    // The files are taken in the order of the folder listings (without
+    // regard to case). Only the order of the names the scan adds depends on
+    // it, so only the files whose node is not listed yet are sorted.
+    struct Unreached
+    {
+        QString file;
+        QString node;
+        ScriptNameList *list;
+    };
+    QList<Unreached> unreached;
     for (const FolderSnapshot::DatFile &file : folder.datFiles()) {
         if (isSystemDatFile(file.name))
             continue;
@@ -349,12 +358,17 @@ void scan(FolderSnapshot &folder)
             continue;
         // One file is one node whatever the case of its name on disk, as on
         // the engine's file system; node names are upper case.
-        const QString node = file.name.toUpper().chopped(4);
-        if (hasPassword)
-            gScriptPasswordPlays.add(node);
-        else
-            gScriptPlayMessages.add(node);
+        QString node = file.name.toUpper().chopped(4);
+        ScriptNameList *list = hasPassword ? &gScriptPasswordPlays : &gScriptPlayMessages;
+        if (!node.isEmpty() && !list->contains(node))
+            unreached.append({file.name, std::move(node), list});
     }
+    std::sort(unreached.begin(), unreached.end(), [](const Unreached &a, const Unreached &b) {
+        const int c = a.file.compare(b.file, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.file < b.file;
+    });
+    for (const Unreached &u : std::as_const(unreached))
+        u.list->add(u.node);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "console/core/openers.h"
 #include "console/core/scriptservices.h"
 #include "console/core/startup.h"
+#include "frmcallerid.h"
 #include "frmfunctions.h"
 #include "frmmessageextension.h"
 #include "frmmsgexts.h"
@@ -33,6 +34,10 @@ void RegisterScriptWindows()
     });
     RegisterWindowOpener(QStringLiteral("frmVector"), [](QWidget *parent) {
         frmVector w(parent);
+        plat::execModal(&w);
+    });
+    RegisterWindowOpener(QStringLiteral("frmCallerID"), [](QWidget *parent) {
+        frmCallerID w(parent);
         plat::execModal(&w);
     });
     SetStartupScriptIndexer(&BuildScriptIndexAtStartup);

@@ -8,7 +8,8 @@
 // editor as "Edit Current Script" opens it, seeded with gSystemGreeting),
 // "frmVectorChoices" and "frmVectorChoicesHangUp" (the vector picker in its
 // two modes; in and out: gChosenFunction, gChosenVector), "frmVector" (the
-// channel vectors of ML.CFG), "frmSystemMsgs" (System Messages; in:
-// gVoiceConfig's message file type); and gives the core's windows the
+// channel vectors of ML.CFG), "frmCallerID" (the caller-ID table),
+// "frmSystemMsgs" (System Messages; in: gVoiceConfig's message file type);
+// and gives the core's windows the
 // script's services (scriptservices.h).
 void RegisterScriptWindows();

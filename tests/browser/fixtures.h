@@ -92,13 +92,13 @@ inline QByteArray metafile(const QByteArray &text = QByteArray())
     if (!text.isEmpty()) {
         QByteArray face("Arial");
         face.resize(32, '\0');
-        record(0x02FB, {-30 & 0xFFFF, 0, 0, 0, 700, 0, 0, 0, 0}, face); // font 2
-        record(0x012D, {2});
+        record(0x02FB, {-30 & 0xFFFF, 0, 0, 0, 700, 0, 0, 0, 0}, face);
+        record(0x012D, {objects});
         record(0x0102, {1}); // transparent background
         record(0x0209, colour(255, 255, 255));
         QByteArray s = text;
         record(0x0521, {int(text.size()), 40, 20}, s); // count, string, y, x
-        objects = 3;
+        ++objects;
     }
     record(0x0000, {});
 
@@ -249,7 +249,7 @@ inline QImage busyPicture(int w, int h, bool alpha = false)
 
 // The picture written by the general component as coder ("BMP3", "PNG",
 // "TIFF" ...), of that image type and depth, run-length or LZW encoded
-// when rle.
+// (PNG and GIF: interlaced) when rle.
 inline QByteArray encoded(const QImage &picture, const char *coder, Magick::ImageType type,
                           int depth, bool rle)
 {
@@ -265,7 +265,9 @@ inline QByteArray encoded(const QImage &picture, const char *coder, Magick::Imag
     }
     m.depth(unsigned(depth == 16 ? 16 : 8));
     const std::string name(coder);
-    if (rle)
+    if (rle && (name == "PNG" || name == "GIF"))
+        m.interlaceType(Magick::LineInterlace);
+    else if (rle)
         m.compressType(name == "TIFF" ? Magick::LZWCompression : Magick::RLECompression);
     else
         m.compressType(Magick::NoCompression);

@@ -249,6 +249,33 @@ private slots:
         QVERIFY(fixtures::isBlueAt(d.image, 195, 90));
     }
 
+    // A metafile is drawn at the size it is shown at, not drawn small and
+    // then enlarged: in a cell three times the drawing's size, the rows
+    // through the text are not repeated in threes.
+    void metafileIsDrawnAtTheCellsSize()
+    {
+        const QString file = path("cell.wmf");
+        QVERIFY(fixtures::writeBytes(file, fixtures::metafile("Hello WMF")));
+        ImageCodec::Options o;
+        o.scaleTo = QSize(600, 300);
+        const DecodedImage d = ImageCodec::read(file, o);
+        QVERIFY2(d.ok(), qPrintable(d.error));
+        QCOMPARE(d.image.size(), QSize(600, 300));
+        QVERIFY(fixtures::isRedAt(d.image, 30, 270));
+        QVERIFY(fixtures::isBlueAt(d.image, 570, 270));
+        int changing = 0, white = 0;
+        for (int y = 150; y < 215; ++y) {
+            bool differs = false;
+            for (int x = 40; x < 400; ++x) {
+                differs |= d.image.pixel(x, y) != d.image.pixel(x, y + 1);
+                white += d.image.pixelColor(x, y).lightness() > 200;
+            }
+            changing += differs;
+        }
+        QVERIFY2(white > 1000, qPrintable(QString::number(white)));
+        QVERIFY2(changing > 40, qPrintable(QString::number(changing)));
+    }
+
     void iconPicksTheFrameNearestTheCell()
     {
         // Qt writes one frame per picture written to the same device.

@@ -365,7 +365,6 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         for (auto [n, c] : {std::pair {"PrintButton", "Print Thumb Nails"},
-                            {"Convert1", "Convert"},
                             {"Acquire1", "Acquire"},
                             {"ScreenCapture1", "Screen Capture"},
                             {"PrintsetUp1", "Print Set Up"}})

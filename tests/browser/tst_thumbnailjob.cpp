@@ -91,6 +91,20 @@ private slots:
         QCOMPARE(r.outcome, ThumbResult::Done);
         QCOMPARE(r.image.pixelColor(20, 20).alpha(), 0);
         QCOMPARE(r.image.pixelColor(0, 0).alpha(), 255);
+
+        // A semi-transparent picture is laid onto white: half-transparent
+        // red shows as an opaque pink.
+        QImage half(40, 30, QImage::Format_ARGB32);
+        half.fill(QColor(255, 0, 0, 128));
+        QVERIFY(half.save(m_dir.filePath("half.png")));
+        const ThumbResult h
+            = ThumbnailJob::render(m_dir.filePath("half.png"), QSize(40, 30), ThumbKind::Picture);
+        QCOMPARE(h.outcome, ThumbResult::Done);
+        const QColor pink = h.image.pixelColor(20, 15);
+        QCOMPARE(pink.alpha(), 255);
+        QCOMPARE(pink.red(), 255);
+        QVERIFY2(qAbs(pink.green() - 127) <= 3 && qAbs(pink.blue() - 127) <= 3,
+                 qPrintable(pink.name()));
     }
 
     void endingEarlyDropsTheRest()
@@ -136,6 +150,7 @@ private slots:
         row("png palette", "PNG", Magick::PaletteType, 8, false, "png");
         row("png grey", "PNG", Magick::GrayscaleType, 8, false, "png");
         row("png bilevel", "PNG", Magick::BilevelType, 1, false, "png");
+        row("png interlaced", "PNG", Magick::TrueColorMatteType, 8, true, "png");
         row("tif rgb", "TIFF", Magick::TrueColorType, 8, false, "tif");
         row("tif rgba", "TIFF", Magick::TrueColorMatteType, 8, false, "tif");
         row("tif 16-bit", "TIFF", Magick::TrueColorType, 16, false, "tif");
@@ -144,6 +159,8 @@ private slots:
         row("tif bilevel", "TIFF", Magick::BilevelType, 1, false, "tif");
         row("tif lzw", "TIFF", Magick::TrueColorType, 8, true, "tif");
         row("gif", "GIF", Magick::PaletteType, 8, false, "gif");
+        row("gif transparent", "GIF", Magick::TrueColorMatteType, 8, false, "gif");
+        row("gif interlaced", "GIF", Magick::PaletteType, 8, true, "gif");
         // Decoded at a reduced size from the start, so further from the full
         // decode (as it always was).
         row("jpg", "JPEG", Magick::TrueColorType, 8, false, "jpg");
@@ -158,11 +175,13 @@ private slots:
         QFETCH(QString, ext);
         QTemporaryDir dir;
         const QString file = dir.filePath("pic." + ext);
-        QVERIFY(fixtures::writeBytes(
-            file,
-            fixtures::encoded(
-                fixtures::busyPicture(523, 371, type == int(Magick::TrueColorMatteType)),
-                coder.toLatin1(), Magick::ImageType(type), depth, rle)));
+        const QByteArray bytes = fixtures::encoded(
+            fixtures::busyPicture(523, 371, type == int(Magick::TrueColorMatteType)),
+            coder.toLatin1(), Magick::ImageType(type), depth, rle);
+        // The interlace method in the header.
+        if (ext == "png" && rle)
+            QCOMPARE(int(bytes.at(28)), 1);
+        QVERIFY(fixtures::writeBytes(file, bytes));
         const QSize cell(70, 70);
         const ThumbResult r = ThumbnailJob::render(file, cell, ThumbKind::Picture);
         QCOMPARE(r.outcome, ThumbResult::Done);
@@ -253,6 +272,23 @@ private slots:
                 QVERIFY2(cells.at(i) == alone.at(i),
                          qPrintable(QString("%1 in round %2").arg(names.at(i)).arg(round)));
         }
+    }
+
+    // While a large picture decodes, the taker is called back (the window
+    // lets Stop and its close through), and still gets that picture.
+    void waitingLetsTheCallerRun()
+    {
+        QTemporaryDir dir;
+        QImage big(4000, 3000, QImage::Format_RGB32);
+        big.fill(QColor(200, 30, 30));
+        QVERIFY(big.save(dir.filePath("big.bmp")));
+        ThumbnailJob job(dir.path(), {"big.bmp"}, QSize(70, 70), ThumbKind::Picture, 1);
+        int calls = 0;
+        const ThumbResult r = job.take(
+            0, [&] { ++calls; }, 1);
+        QCOMPARE(r.outcome, ThumbResult::Done);
+        QVERIFY(fixtures::isRedAt(r.image, 35, 35));
+        QVERIFY(calls > 0);
     }
 
     void cells()

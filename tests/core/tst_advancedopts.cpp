@@ -7,6 +7,7 @@
 #include "console/core/setupwindows.h"
 #include "platform/spinbutton.h"
 #include "tests/common/boxes.h"
+#include "tests/common/controls.h"
 #include "tests/common/programfolder.h"
 #include "tests/common/widgets.h"
 
@@ -19,36 +20,17 @@
 #include <QToolButton>
 
 namespace {
-template<class T> T *child(QWidget &w, const QString &name)
-{
-    T *c = w.findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
 QString label(QWidget &w, const QString &name)
 {
-    return child<QLabel>(w, name)->text();
+    return control<QLabel>(w, name)->text();
 }
 QLineEdit *box(QWidget &w, const QString &name)
 {
-    return child<QLineEdit>(w, name);
-}
-// Types into the box as a user would: the box takes the focus first.
-void type(QLineEdit *b, const QString &text)
-{
-    QWidget *top = b->window();
-    top->show();
-    top->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(top));
-    b->setFocus();
-    b->selectAll();
-    QTest::keyClick(b, Qt::Key_Delete);
-    QTest::keyClicks(b, text);
+    return control<QLineEdit>(w, name);
 }
 void save(QWidget &w)
 {
-    child<QToolButton>(w, "cmdSave")->click();
+    control<QToolButton>(w, "cmdSave")->click();
 }
 // The script's fax-on-demand groups as the window finds them.
 void useGroups(const QStringList &groups)
@@ -217,7 +199,7 @@ private slots:
         QCOMPARE(pf.read("ML.CFG"), file);
 
         frmAdvancedOpts w;
-        child<plat::SpinButton>(w, "Spin2")->pressUp();
+        control<plat::SpinButton>(w, "Spin2")->pressUp();
         QCOMPARE(box(w, "txtSTime")->text(), QString("3.5"));
         save(w);
         QCOMPARE(ReadConfigValue("STIME", kMlCfg), QString("35"));
@@ -230,7 +212,7 @@ private slots:
         frmAdvancedOpts w;
         for (const char *b :
              {"cmdToggleTS", "cmdToggleVerification", "cmdToggleDialMode", "cmdTogglePPD", "cmdSD"})
-            child<QPushButton>(w, b)->click();
+            control<QPushButton>(w, b)->click();
         QCOMPARE(label(w, "lblDialModeStatus"), QString("PULSE"));
         QCOMPARE(label(w, "lblVerificationStatus"), QString("OFF"));
         QVERIFY(!pf.exists("ML.CFG")); // nothing before Save
@@ -245,7 +227,7 @@ private slots:
         QCOMPARE(label(again, "lblTollSaverOnOff"), QString("ON"));
         QCOMPARE(label(again, "lblVerificationStatus"), QString("OFF"));
         for (const char *b : {"cmdToggleTS", "cmdToggleDialMode", "cmdTogglePPD"})
-            child<QPushButton>(again, b)->click();
+            control<QPushButton>(again, b)->click();
         save(again);
         // Off and tone remove their keys.
         const QByteArray bytes = pf.read("ML.CFG");
@@ -316,7 +298,7 @@ private slots:
         BoxRecorder boxes;
         pf.write("ML.CFG", "[CALLORA]\r\nCALL_XFER_CODE=*9\r\n");
         frmAdvancedOpts w;
-        type(box(w, name), typed);
+        typeInto(box(w, name), typed);
         save(w);
         QCOMPARE(ReadConfigValue(key, kMlCfg), stored);
         QCOMPARE(boxes.count(), 0);
@@ -334,7 +316,7 @@ private slots:
             QCOMPARE(ReadConfigValue("FAXOVERRIDE", kMlCfg), QString("OLDGROUP"));
         }
         frmAdvancedOpts w;
-        child<QToolButton>(w, "cmdFunction5")->click();
+        control<QToolButton>(w, "cmdFunction5")->click();
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().title, QString("Fax Override"));
         QCOMPARE(boxes.last().text,
@@ -353,25 +335,25 @@ private slots:
         frmAdvancedOpts w;
         ModalDriver modal;
         // Cancel leaves the override as it was.
-        modal.then([](QDialog &d) { child<QToolButton>(d, "cmdCancel")->click(); });
+        modal.then([](QDialog &d) { control<QToolButton>(d, "cmdCancel")->click(); });
         // The list is sorted under NONE, which is selected; Save takes the line.
         modal.then([](QDialog &d) {
             QCOMPARE(d.windowTitle(), QString("Fax Override"));
-            auto *list = child<QListWidget>(d, "lstFaxOverride");
+            auto *list = control<QListWidget>(d, "lstFaxOverride");
             QCOMPARE(listLines(list), (QStringList {"NONE", "CATALOG", "MENUS", "PRICES"}));
             QCOMPARE(list->currentRow(), 0);
             list->setCurrentRow(1);
-            child<QToolButton>(d, "cmdSave")->click();
+            control<QToolButton>(d, "cmdSave")->click();
         });
         // A double-click on a line chooses it too.
         modal.then([](QDialog &d) {
-            auto *list = child<QListWidget>(d, "lstFaxOverride");
+            auto *list = control<QListWidget>(d, "lstFaxOverride");
             emit list->itemDoubleClicked(list->item(3));
             QCOMPARE(d.result(), int(QDialog::Accepted));
         });
         // The close box acts as Cancel.
         modal.then([](QDialog &d) { d.close(); });
-        auto *choose = child<QToolButton>(w, "cmdFunction5");
+        auto *choose = control<QToolButton>(w, "cmdFunction5");
         choose->click();
         QCOMPARE(label(w, "txtFODOverride"), QString("NONE"));
         choose->click();

@@ -56,6 +56,8 @@ class TestEngineLink : public QObject
 private slots:
     void initTestCase()
     {
+        // The console repairs a failed poke at most three times.
+        QCOMPARE(EnginePokeRetryLimit(), 3);
         SetEngineStartWait(5000);
         SetEnginePokeRetryLimit(2);
         conv().setReplyHandler([this](const QString &reply) { m_replies << reply; });

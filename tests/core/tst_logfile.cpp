@@ -3,6 +3,7 @@
 #include "console/core/setupwindows.h"
 #include "platform/process.h"
 #include "tests/common/boxes.h"
+#include "tests/common/controls.h"
 #include "tests/common/programfolder.h"
 
 #include <QFile>
@@ -14,36 +15,17 @@
 #include <QToolButton>
 
 namespace {
-template<class T> T *child(QWidget &w, const QString &name)
-{
-    T *c = w.findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
 QString status(QWidget &w)
 {
-    return child<QLabel>(w, "lblLogFileStatus")->text();
+    return control<QLabel>(w, "lblLogFileStatus")->text();
 }
 QLineEdit *nameBox(QWidget &w)
 {
-    return child<QLineEdit>(w, "txtLogFileName");
-}
-// Types into the box as a user would: the box takes the focus first.
-void type(QLineEdit *b, const QString &text)
-{
-    QWidget *top = b->window();
-    top->show();
-    top->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(top));
-    b->setFocus();
-    b->selectAll();
-    QTest::keyClick(b, Qt::Key_Delete);
-    QTest::keyClicks(b, text);
+    return control<QLineEdit>(w, "txtLogFileName");
 }
 void view(QWidget &w, int line)
 {
-    child<QToolButton>(w, QStringLiteral("cmdLineOne%1").arg(line - 1))->click();
+    control<QToolButton>(w, QStringLiteral("cmdLineOne%1").arg(line - 1))->click();
 }
 
 // An environment variable set for one test and put back afterwards.
@@ -144,11 +126,11 @@ private slots:
         modal.then([&](QDialog &w) {
             QCOMPARE(w.windowTitle(), QString("Log File"));
             if (toggle)
-                child<QPushButton>(w, "cmdLogFileOnOff")->click();
+                control<QPushButton>(w, "cmdLogFileOnOff")->click();
             if (typed != "-")
-                type(nameBox(w), typed);
+                typeInto(nameBox(w), typed);
             QCOMPARE(pf.read("ML.CFG"), before); // nothing before Exit
-            child<QToolButton>(w, "cmdExit")->click();
+            control<QToolButton>(w, "cmdExit")->click();
             QCOMPARE(w.result(), int(QDialog::Accepted));
         });
         QVERIFY(OpenWindow("frmLogFile", nullptr));
@@ -165,8 +147,8 @@ private slots:
         BoxRecorder boxes;
         pf.write("ML.CFG", "[CALLORA]\r\nLOGGING=CALLS\r\nLOGFILENAME=CALLS\r\n");
         frmLogFile w;
-        type(nameBox(w), "");
-        child<QToolButton>(w, "cmdExit")->click();
+        typeInto(nameBox(w), "");
+        control<QToolButton>(w, "cmdExit")->click();
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().title, QString("Call Logging"));
         QCOMPARE(boxes.last().text,
@@ -186,13 +168,13 @@ private slots:
         frmLogFile w;
         w.show();
         nameBox(w)->setText("a.b"); // pasted, the box not left
-        child<QToolButton>(w, "cmdExit")->click();
+        control<QToolButton>(w, "cmdExit")->click();
         QVERIFY(boxes.count() >= 1);
         QCOMPARE(boxes.last().title, QString("Bad Filename"));
         QVERIFY(w.isVisible());
         QVERIFY(!pf.exists("ML.CFG"));
         // Seven characters at most can be typed.
-        type(nameBox(w), "ABCDEFGH");
+        typeInto(nameBox(w), "ABCDEFGH");
         QCOMPARE(nameBox(w)->text(), QString("ABCDEFG"));
     }
 
@@ -206,7 +188,7 @@ private slots:
         EnvSetting visual("VISUAL", (editor.script() + " --new-window").toLocal8Bit());
         pf.write("calls3.txt", "01/02/2026 10:00:00  Line 3  301\r\n");
         frmLogFile w;
-        type(nameBox(w), "calls");
+        typeInto(nameBox(w), "calls");
         view(w, 3);
         QCOMPARE(boxes.count(), 0);
         QTRY_COMPARE(editor.arguments(), (QStringList {"--new-window", pf.file("calls3.txt")}));
@@ -264,7 +246,7 @@ private slots:
                         editor == "none" ? emptyPath.path().toLocal8Bit() : qgetenv("PATH"));
         QCOMPARE(plat::textEditorCommand().isEmpty(), editor == "none");
         frmLogFile w;
-        type(nameBox(w), name);
+        typeInto(nameBox(w), name);
         view(w, name.isEmpty() || editor != "stand-in" ? 1 : 5);
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().title, title);
@@ -280,7 +262,7 @@ private slots:
         ProgramFolder pf;
         frmLogFile w;
         for (int i = 0; i < 8; ++i) {
-            auto *b = child<QToolButton>(w, QStringLiteral("cmdLineOne%1").arg(i));
+            auto *b = control<QToolButton>(w, QStringLiteral("cmdLineOne%1").arg(i));
             QCOMPARE(b->accessibleName(), QStringLiteral("View the Log of Line %1").arg(i + 1));
             QVERIFY(!b->icon().isNull());
         }

@@ -137,6 +137,9 @@ private slots:
         QTest::newRow("leading quote unquoted") << 2 << "\"X" << false;
         QTest::newRow("line end") << 29 << "A\r\nB" << false;
         QTest::newRow("blank in password") << 1 << "a b" << true;
+        QTest::newRow("lone LF") << 2 << "A\nB" << false;
+        QTest::newRow("lone CR") << 9 << "A\rB" << false;
+        QTest::newRow("reads back as quoted") << 2 << " \"X" << false;
     }
     void unstorableItems()
     {
@@ -167,11 +170,21 @@ private slots:
         ProgramFolder pf;
         QDir(pf.path()).mkdir("EMPTY");
         pf.write("LOWER/profile.dat", kProfileTemplate); // not exactly PROFILE.DAT
+        // The program folder's templates are no mailbox's profile: an empty
+        // name must not reach them.
+        installTemplates(pf);
+        const QByteArray voiceTemplate = pf.read("PROFILE.DAT");
+        const QByteArray entryTemplate = pf.read("MPROFILE.DAT");
         for (const char *name : {"EMPTY", "NOSUCH", "LOWER", "", "../X"}) {
             gMailboxProfile = numberedProfile();
             QVERIFY2(!ReadMailboxProfile(name), qPrintable(name));
             QVERIFY(gMailboxProfile == MailboxProfile());
         }
+        BoxRecorder boxes;
+        gMailboxProfile = numberedProfile();
+        QVERIFY(!WriteMailboxProfile(""));
+        QCOMPARE(pf.read("PROFILE.DAT"), voiceTemplate);
+        QCOMPARE(pf.read("MPROFILE.DAT"), entryTemplate);
     }
 
     void profileChoice()

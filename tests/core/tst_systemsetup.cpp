@@ -1,5 +1,6 @@
 #include "console/core/configfiles.h"
 #include "console/core/frmdialfaxsetup.h"
+#include "console/core/frmmainscreen.h"
 #include "console/core/globals.h"
 #include "console/core/openers.h"
 #include "console/core/playrecord.h"
@@ -12,8 +13,11 @@
 #include "console/script/scriptwindows.h"
 #include "platform/spinbutton.h"
 #include "tests/common/boxes.h"
+#include "tests/common/controls.h"
 #include "tests/common/programfolder.h"
+#include "tests/common/writefaults.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
@@ -33,32 +37,13 @@ const QByteArray kConfig = "5,7,1\r\n"
                            "\"9\",1,\"*1\",0\r\n";
 const QByteArray kMlCfgFile = "[CALLORA]\r\nMAXFAXDOCS=12\r\nMULTILINGUAL=LANG\r\n";
 
-template<class T> T *child(QWidget &w, const QString &name)
-{
-    T *c = w.findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
 QLineEdit *box(QWidget &w, const QString &name)
 {
-    return child<QLineEdit>(w, name);
+    return control<QLineEdit>(w, name);
 }
 void click(QWidget &w, const QString &name)
 {
-    child<QToolButton>(w, name)->click();
-}
-// Types into the box as a user would: the box takes the focus first.
-void type(QLineEdit *b, const QString &text)
-{
-    QWidget *top = b->window();
-    top->show();
-    top->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(top));
-    b->setFocus();
-    b->selectAll();
-    QTest::keyClick(b, Qt::Key_Delete);
-    QTest::keyClicks(b, text);
+    control<QToolButton>(w, name)->click();
 }
 
 // The program folder of the tests: settings, the greeting and the menu
@@ -125,15 +110,15 @@ private slots:
         QCOMPARE(box(w, "txtSysGreeting")->text(), QString("MAINMENU"));
         QCOMPARE(box(w, "txtMultiFilename")->text(), QString("LANG"));
         QCOMPARE(box(w, "txtMsgFileType")->text(), QString("MSG"));
-        QCOMPARE(child<QLabel>(w, "lblMultiStatus")->text(), QString("ON"));
+        QCOMPARE(control<QLabel>(w, "lblMultiStatus")->text(), QString("ON"));
         QCOMPARE(box(w, "txtLDPrefix")->text(), QString("9"));
         QCOMPARE(box(w, "txtLocalAC")->text(), QString("123"));
         QCOMPARE(box(w, "txtDialingPrefix")->text(), QString("9"));
         QCOMPARE(box(w, "txtDialingSuffix")->text(), QString("*1"));
         QCOMPARE(box(w, "txtOptions0")->text(), QString("12"));
         QCOMPARE(box(w, "txtOptions1")->text(), QString("3"));
-        QVERIFY(!child<QCheckBox>(w, "chkAllow900")->isChecked());
-        QVERIFY(child<QCheckBox>(w, "chkAllowDialOut")->isChecked());
+        QVERIFY(!control<QCheckBox>(w, "chkAllow900")->isChecked());
+        QVERIFY(control<QCheckBox>(w, "chkAllowDialOut")->isChecked());
         QCOMPARE(box(w, "txtRingsTillAns")->text(), QString("3"));
     }
 
@@ -146,8 +131,8 @@ private slots:
         boxes.answer(plat::MsgNo);
         ModalDriver modal;
         modal.then([](QDialog &w) {
-            type(box(w, "txtSysGreeting"), "welcome");
-            auto *rings = child<plat::SpinButton>(w, "spnRingsTillAns");
+            typeInto(box(w, "txtSysGreeting"), "welcome");
+            auto *rings = control<plat::SpinButton>(w, "spnRingsTillAns");
             rings->pressUp();
             rings->pressUp();
             QCOMPARE(box(w, "txtRingsTillAns")->text(), QString("5"));
@@ -190,7 +175,7 @@ private slots:
         pf.write("WELCOME.DAT", "its own key map");
         pf.write("WELCOME.MSG", "recorded");
         frmDialFaxSetup w;
-        type(box(w, "txtSysGreeting"), "WELCOME");
+        typeInto(box(w, "txtSysGreeting"), "WELCOME");
         click(w, "cmdSave");
         QCOMPARE(boxes.count(), 0);
         QCOMPARE(pf.read("WELCOME.DAT"), QByteArray("its own key map"));
@@ -205,7 +190,7 @@ private slots:
         frmDialFaxSetup w;
         bool busyUnderBox = false;
         boxes.onBox = [&](const ShownBox &) { busyUnderBox = QGuiApplication::overrideCursor(); };
-        type(box(w, "txtSysGreeting"), "");
+        typeInto(box(w, "txtSysGreeting"), "");
         click(w, "cmdSave");
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().title, QString("System Greeting"));
@@ -238,8 +223,8 @@ private slots:
         frmDialFaxSetup w;
         const VoiceConfig before = gVoiceConfig;
         const auto files = pf.files();
-        type(box(w, "txtMultiFilename"), "NEWMENU");
-        type(box(w, "txtMsgFileType"), "VOX");
+        typeInto(box(w, "txtMultiFilename"), "NEWMENU");
+        typeInto(box(w, "txtMsgFileType"), "VOX");
         click(w, "cmdSave");
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().title, QString("Multilingual Messages"));
@@ -265,7 +250,7 @@ private slots:
         SetupFolder pf;
         BoxRecorder boxes;
         frmDialFaxSetup w;
-        type(box(w, "txtMultiFilename"), "");
+        typeInto(box(w, "txtMultiFilename"), "");
         click(w, "cmdSave");
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().title, QString("Multilingual Messages Setup"));
@@ -282,8 +267,8 @@ private slots:
         BoxRecorder boxes;
         {
             frmDialFaxSetup w;
-            child<QPushButton>(w, "cmdToggleMulti")->click();
-            QCOMPARE(child<QLabel>(w, "lblMultiStatus")->text(), QString("OFF"));
+            control<QPushButton>(w, "cmdToggleMulti")->click();
+            QCOMPARE(control<QLabel>(w, "lblMultiStatus")->text(), QString("OFF"));
             click(w, "cmdSave");
             QCOMPARE(w.result(), int(QDialog::Accepted));
         }
@@ -291,10 +276,10 @@ private slots:
         QVERIFY(pf.read("CONFIG.VOI").contains("\r\n,MSG,MAINMENU\r\n"));
         QCOMPARE(ReadConfigValue("MULTILINGUAL", kMlCfg), QString("LANG"));
         frmDialFaxSetup again;
-        QCOMPARE(child<QLabel>(again, "lblMultiStatus")->text(), QString("OFF"));
+        QCOMPARE(control<QLabel>(again, "lblMultiStatus")->text(), QString("OFF"));
         QCOMPARE(box(again, "txtMultiFilename")->text(), QString("LANG"));
         // An emptied box removes the key.
-        type(box(again, "txtMultiFilename"), "");
+        typeInto(box(again, "txtMultiFilename"), "");
         click(again, "cmdSave");
         QVERIFY(!pf.read("ML.CFG").contains("MULTILINGUAL"));
     }
@@ -309,7 +294,7 @@ private slots:
         frmDialFaxSetup w;
         QCOMPARE(box(w, "txtRingsTillAns")->text(), QString("0"));
         for (const char *name : {"txtMsgFileType", "txtOptions0", "txtOptions1"})
-            type(box(w, name), "");
+            typeInto(box(w, name), "");
         // No recording questions: the prompts of type MSG exist.
         click(w, "cmdSave");
         QCOMPARE(boxes.count(), 0);
@@ -325,16 +310,16 @@ private slots:
         SetupFolder pf;
         BoxRecorder boxes;
         frmDialFaxSetup w;
-        type(box(w, "txtLDPrefix"), "1234567890,!#*123456X7");
+        typeInto(box(w, "txtLDPrefix"), "1234567890,!#*123456X7");
         QCOMPARE(box(w, "txtLDPrefix")->text(), QString("1234567890,!#*123456"));
-        type(box(w, "txtLocalAC"), "4a1-5,67");
+        typeInto(box(w, "txtLocalAC"), "4a1-5,67");
         QCOMPARE(box(w, "txtLocalAC")->text(), QString("41567"));
-        type(box(w, "txtDialingSuffix"), "9,,1");
-        type(box(w, "txtOptions0"), "1x23");
+        typeInto(box(w, "txtDialingSuffix"), "9,,1");
+        typeInto(box(w, "txtOptions0"), "1x23");
         QCOMPARE(box(w, "txtOptions0")->text(), QString("12"));
-        type(box(w, "txtRingsTillAns"), "0a7");
+        typeInto(box(w, "txtRingsTillAns"), "0a7");
         QCOMPARE(box(w, "txtRingsTillAns")->text(), QString("7"));
-        type(box(w, "txtSysGreeting"), "mainmenu123");
+        typeInto(box(w, "txtSysGreeting"), "mainmenu123");
         QCOMPARE(box(w, "txtSysGreeting")->text(), QString("mainmenu"));
         click(w, "cmdSave");
         QCOMPARE(boxes.count(), 0);
@@ -400,14 +385,14 @@ private slots:
         });
         frmDialFaxSetup w;
         w.show();
-        type(box(w, "txtMultiFilename"), "");
+        typeInto(box(w, "txtMultiFilename"), "");
         click(w, "cmdMultiExt");
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().title, QString("Multilingual Extensions"));
         QCOMPARE(boxes.last().text,
                  QString("A filename must be entered in\nMultilingual Filename box."));
         QVERIFY(modal.opened.isEmpty());
-        type(box(w, "txtMultiFilename"), "SPANISH");
+        typeInto(box(w, "txtMultiFilename"), "SPANISH");
         click(w, "cmdMultiExt");
         QCOMPARE(modal.opened, QStringList {"frmMsgExts"});
         QCOMPARE(menu, QString("SPANISH"));
@@ -456,8 +441,8 @@ private slots:
         const VoiceConfig before = gVoiceConfig;
         frmDialFaxSetup w;
         w.show();
-        child<plat::SpinButton>(w, "spnRingsTillAns")->pressUp();
-        type(box(w, "txtSysGreeting"), "MAINMENU");
+        control<plat::SpinButton>(w, "spnRingsTillAns")->pressUp();
+        typeInto(box(w, "txtSysGreeting"), "MAINMENU");
         click(w, "cmdSave");
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().title, QString("Save System Setup"));
@@ -465,6 +450,78 @@ private slots:
         QCOMPARE(w.result(), int(QDialog::Rejected));
         QVERIFY(gVoiceConfig == before);
         QCOMPARE(pf.read("ML.CFG"), kMlCfgFile);
+    }
+
+    // A write failing part-way, at each file Save writes: its box, the
+    // window stays open, and what was not written stays as it was.
+    void writeFaults_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("configWritten");
+        QTest::newRow("the new key map") << "WELCOME.DAT"
+                                         << "Create Key Map" << false;
+        QTest::newRow("CONFIG.VOI") << "CONFIG.VOI"
+                                    << "Save System Setup" << false;
+        QTest::newRow("ML.CFG after CONFIG.VOI") << "ML.CFG"
+                                                 << "Save System Setup" << true;
+    }
+    void writeFaults()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, title);
+        QFETCH(bool, configWritten);
+        SetupFolder pf;
+        pf.write("WELCOME.MSG", "recorded");
+        BoxRecorder boxes;
+        frmDialFaxSetup w;
+        w.show();
+        const VoiceConfig before = gVoiceConfig;
+        typeInto(box(w, "txtSysGreeting"), "WELCOME");
+        typeInto(box(w, "txtOptions1"), "7");
+        {
+            WriteFault fault(plat::WriteStep::Rename, file);
+            click(w, "cmdSave");
+        }
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, title);
+        QVERIFY(w.isVisible());
+        QCOMPARE(pf.read("ML.CFG"), kMlCfgFile);
+        QCOMPARE(pf.exists("WELCOME.DAT"), file != "WELCOME.DAT");
+        if (configWritten) {
+            QVERIFY(pf.read("CONFIG.VOI").contains(",WELCOME\r\n"));
+            QCOMPARE(gSystemGreeting, QString("WELCOME"));
+            QCOMPARE(gVoiceConfig.item(20), QString("WELCOME"));
+        } else {
+            QCOMPARE(pf.read("CONFIG.VOI"), kConfig);
+            QCOMPARE(gSystemGreeting, QString("MAINMENU"));
+            QVERIFY(gVoiceConfig == before);
+        }
+        // Saved again with room, everything is written.
+        click(w, "cmdSave");
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(ReadConfigValue("RETRIES", kMlCfg), QString("7"));
+        QVERIFY(pf.read("CONFIG.VOI").contains(",WELCOME\r\n"));
+    }
+
+    // The main window's Setup menu and toolbar reach the real windows.
+    void mainWindowOpensThem()
+    {
+        SetupFolder pf;
+        BoxRecorder boxes;
+        ModalDriver modal;
+        for (int i = 0; i < 5; ++i)
+            modal.then([](QDialog &d) { d.reject(); });
+        frmMainScreen main;
+        control<QToolButton>(main, "cmdDialSetup")->click();
+        control<QToolButton>(main, "cmdLogfile")->click();
+        for (const char *item : {"mnuSystem", "mnuAdvancedOpts", "mnuCallLogging"})
+            control<QAction>(main, item)->trigger();
+        QCOMPARE(modal.opened,
+                 (QStringList {"frmDialFaxSetup", "frmLogFile", "frmDialFaxSetup",
+                               "frmAdvancedOpts", "frmLogFile"}));
+        QCOMPARE(boxes.count(), 0);
     }
 
     void scriptServices()

@@ -22,7 +22,9 @@
 #include "console/core/setupwindows.h"
 #include "console/mailboxes/frmmbxmsgs.h"
 #include "console/mailboxes/frmplaymbxmsgs.h"
+#include "console/script/entrymode.h"
 #include "console/script/filechooser.h"
+#include "console/script/frmcallerid.h"
 #include "console/script/frmfunctions.h"
 #include "console/script/frmmessageextension.h"
 #include "console/script/frmmsgexts.h"
@@ -120,6 +122,17 @@ void tst_Conventions::everyWindow()
     }) << false;
     QTest::newRow("frmVectorChoices") << make<frmVectorChoices>() << false;
     QTest::newRow("frmVector") << make<frmVector>() << false;
+    QTest::newRow("frmCallerID") << make<frmCallerID>() << false;
+    for (int mode : {kEntryAdd, kEntryReplace}) {
+        QTest::addRow("frmCallerIDEntry %d", mode) << Factory([mode] {
+            // The entry window lives inside its list window, which goes with it.
+            auto *list = new frmCallerID(nullptr);
+            gEntryMode = mode;
+            auto *entry = new frmCallerIDEntry(list);
+            QObject::connect(entry, &QObject::destroyed, list, &QObject::deleteLater);
+            return std::unique_ptr<QWidget>(entry);
+        }) << false;
+    }
     QTest::newRow("frmVectorChoices hang-up") << Factory([] {
         auto w = std::make_unique<frmVectorChoices>(nullptr);
         w->setHangUpMode();

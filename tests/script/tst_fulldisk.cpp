@@ -132,6 +132,8 @@ private slots:
                                                   << "Save Advanced Options";
         QTest::newRow("Hardware Settings, COM.DAT") << "hardware"
                                                     << "Save Hardware Settings";
+        QTest::newRow("System Setup, CONFIG.VOI") << "setup"
+                                                  << "Save System Setup";
         QTest::newRow("Call Logging, ML.CFG") << "logging"
                                               << "Save Call Logging";
         QTest::newRow("System Setup, CONFIG.VOI and ML.CFG") << "setup"
@@ -144,6 +146,10 @@ private slots:
         FullProgramFolder pf;
         if (!pf.full.available())
             QSKIP("no right to mount a small file system here");
+        // The greeting recorded and its key map made, so that System Setup
+        // asks nothing before it writes.
+        pf.write("MAINMENU.MSG", "greeting");
+        pf.write("MAINMENU.DAT", "key map");
         pf.fillUp();
         BoxRecorder boxes;
         std::unique_ptr<QDialog> w;
@@ -155,6 +161,8 @@ private slots:
             w.reset(new frmComAddress);
         else if (window == "advanced")
             w.reset(new frmAdvancedOpts);
+        else if (window == "setup")
+            w.reset(new frmDialFaxSetup);
         else if (window == "logging")
             w.reset(new frmLogFile);
         else if (window == "setup")
@@ -168,6 +176,8 @@ private slots:
             child<QLineEdit>(*w, "txtAddress2")->setText("2E0");
         else if (window == "hardware")
             child<QComboBox>(*w, "cmbLine1Com1")->setCurrentText("2");
+        else if (window == "setup")
+            child<plat::SpinButton>(*w, "spnRingsTillAns")->pressUp();
         else if (window == "logging")
             QTest::keyClicks(child<QLineEdit>(*w, "txtLogFileName"), "CALLS");
         else if (window == "setup")

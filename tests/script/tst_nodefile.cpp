@@ -212,6 +212,21 @@ void tst_NodeFile::shortAndMissingFiles()
     // Whatever was read, a save writes a whole key map.
     QCOMPARE(f.serialize().count("\r\n"), 14);
 
+    // A file holding only its parent field: short, every key NOT USED.
+    NodeFile parentOnly;
+    QCOMPARE(parentOnly.parse("MAINMENU\r\n"), NodeFile::ReadResult::Short);
+    QCOMPARE(parentOnly.parent, QStringLiteral("MAINMENU"));
+    QVERIFY(parentOnly.password.isEmpty());
+    QCOMPARE(parentOnly.keys[0], KeyAction());
+    QCOMPARE(EditorStateFromFile(parentOnly).keys[0].label, QStringLiteral("NOT USED"));
+
+    // A blank line inside the key map is passed over.
+    QByteArray blank = keyMap(",,0", {{0, "4,SALES"}, {1, "3,NEWS"}});
+    blank.insert(blank.indexOf("4,SALES\r\n") + 9, "\r\n");
+    NodeFile withBlank;
+    QCOMPARE(withBlank.parse(blank), NodeFile::ReadResult::Complete);
+    QCOMPARE(withBlank.keys[1], (KeyAction {"3", "NEWS"}));
+
     ProgramFolder folder;
     NodeFile::ReadResult r;
     const NodeEditorState s = LoadNodeState("NOWHERE*", &r);
@@ -282,6 +297,14 @@ void tst_NodeFile::saveNodeRefusesACommaInABox()
     QCOMPARE(boxes.last().title, QStringLiteral("Bad Filename"));
     QCOMPARE(boxes.last().text, QStringLiteral("Invalid character,  ',' , in filename."));
     QVERIFY(!folder.exists("MENU.DAT"));
+    // A node without a name never becomes ".DAT".
+    boxes.clear();
+    for (const char *nameless : {"", "*"}) {
+        QVERIFY(!SaveNode(state(nameless, "", "", {}), nullptr));
+        QCOMPARE(boxes.last().title, QStringLiteral("Bad Filename"));
+        QCOMPARE(boxes.last().text, QStringLiteral("A name must be entered."));
+    }
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     // A NOT USED key's box is not written, so it is not checked either.
     QVERIFY(SaveNode(state("MENU", "", "", {{3, {"NOT USED", "A,B"}}}), nullptr));
     boxes.clear();

@@ -10,6 +10,7 @@
 #include "console/script/vectorfunction.h"
 
 #include "boxes.h"
+#include "closeways.h"
 #include "demofolder.h"
 #include "programfolder.h"
 #include "widgets.h"
@@ -469,15 +470,12 @@ void tst_VectorPicker::missingAddOnKeepsTheWord()
 
 void tst_VectorPicker::cancelAndCloseLeaveTheCallersVector_data()
 {
-    QTest::addColumn<int>("way"); // 0 Cancel, 1 the close box, 2 Escape
-    QTest::newRow("Cancel") << 0;
-    QTest::newRow("close box") << 1;
-    QTest::newRow("Escape") << 2;
+    addCloseWays();
 }
 
 void tst_VectorPicker::cancelAndCloseLeaveTheCallersVector()
 {
-    QFETCH(int, way);
+    QFETCH(CloseWay, way);
     gScriptPlayMessages.add("WELCOME");
     gScriptSendFaxes.add("PRICES");
     BoxRecorder boxes;
@@ -486,12 +484,7 @@ void tst_VectorPicker::cancelAndCloseLeaveTheCallersVector()
         click(d.cmdFunction(3));
         click(d.cmdFunction(14));
         click(d.cmdFunction(3));
-        if (way == 0)
-            click(d.Command3D1);
-        else if (way == 1)
-            d.close();
-        else
-            QTest::keyClick(&d, Qt::Key_Escape);
+        closeBy(way, d, d.Command3D1);
         QVERIFY(!d.isVisible());
     });
     QVERIFY(!p.saved);

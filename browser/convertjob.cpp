@@ -1,0 +1,170 @@
+#include "convertjob.h"
+
+#include "workerpool.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// What conversions may hold at once, beyond what the decoder reserves for
+// itself: the picture, the encoder's copy of it and the file it makes.
+constexpr qint64 kBudget = 320LL * 1024 * 1024;
+constexpr qint64 kBytesPerPixel = 4 + 8 + 2;
+
+} // namespace
+
+struct ConvertJob::Shared
+{
+    QString folder;
+    QStringList names;
+    ThumbKind kind;
+    ImageFormat format;
+    WriteSettings settings;
+    int window = 0;
+    std::mutex m;
+    std::condition_variable cv;
+    std::vector<std::optional<ConvertResult>> results;
+    int next = 0;
+    int taken = 0;
+    int running = 0;
+    qint64 held = 0; // budget held by conversions in progress and waiting results
+    bool cancelled = false;
+
+    qint64 estimate(const QString &path) const
+    {
+        // The file's size stands in for the picture until it is decoded:
+        // compressed photographs hold about ten pixels a byte.
+        const qint64 size = QFileInfo(path).size();
+        return std::clamp<qint64>(size * 10 * kBytesPerPixel, 1 << 20, kBudget);
+    }
+
+    void work()
+    {
+        for (;;) {
+            int i;
+            qint64 need;
+            {
+                std::unique_lock lock(m);
+                cv.wait(lock, [&] {
+                    return cancelled || next >= int(names.size()) || next < taken + window;
+                });
+                if (cancelled || next >= int(names.size()))
+                    break;
+                i = next++;
+                need = estimate(QDir(folder).filePath(names.at(i)));
+                // One conversion alone may take the whole budget.
+                cv.wait(lock, [&] { return cancelled || held == 0 || held + need <= kBudget; });
+                if (cancelled)
+                    break;
+                held += need;
+            }
+            ConvertResult r = convert(QDir(folder).filePath(names.at(i)), kind, format, settings);
+            std::lock_guard lock(m);
+            held -= need;
+            results[size_t(i)] = std::move(r);
+            cv.notify_all();
+        }
+        std::lock_guard lock(m);
+        --running;
+        cv.notify_all();
+    }
+};
+
+ConvertJob::ConvertJob(const QString &folder, const QStringList &names, ThumbKind kind,
+                       ImageFormat format, const WriteSettings &settings, int threads)
+    : d(std::make_shared<Shared>())
+{
+    ImageCodec::initialize();
+    d->folder = folder;
+    d->names = names;
+    d->kind = kind;
+    d->format = format;
+    d->settings = settings;
+    d->results.resize(size_t(names.size()));
+    QThreadPool &pool = workerPool();
+    const int n = std::min<int>(threads > 0 ? threads : pool.maxThreadCount(), int(names.size()));
+    d->window = n + 2;
+    d->running = n;
+    for (int t = 0; t < n; ++t) {
+        std::shared_ptr<Shared> s = d;
+        pool.start([s] { s->work(); });
+    }
+}
+
+ConvertJob::~ConvertJob()
+{
+    std::unique_lock lock(d->m);
+    d->cancelled = true;
+    d->cv.notify_all();
+    d->cv.wait(lock, [&] { return d->running == 0; });
+}
+
+bool ConvertJob::take(int i, ConvertResult &result, int waitMs)
+{
+    std::unique_lock lock(d->m);
+    if (!d->cv.wait_for(lock, std::chrono::milliseconds(waitMs),
+                        [&] { return d->results[size_t(i)].has_value(); }))
+        return false;
+    result = std::move(*d->results[size_t(i)]);
+    d->results[size_t(i)].reset();
+    d->taken = std::max(d->taken, i + 1);
+    d->cv.notify_all();
+    return true;
+}
+
+QImage ConvertJob::sourcePicture(const QString &path, ThumbKind kind, bool *componentFailed)
+{
+    if (componentFailed)
+        *componentFailed = false;
+    ImageCodec::Options o;
+    if (kind == ThumbKind::Metafile)
+        o.only = ImageFormat::Wmf;
+    else if (kind == ThumbKind::Icon)
+        o.only = ImageFormat::Ico;
+    const DecodedImage d = ImageCodec::read(path, o);
+    if (!d.ok()) {
+        // A file that is there but cannot be decoded is the component's to
+        // report; metafiles and icons are loaded by the class library.
+        if (componentFailed)
+            *componentFailed = kind == ThumbKind::Picture && QFileInfo(path).isFile();
+        return QImage();
+    }
+    if (kind == ThumbKind::Picture)
+        return d.image;
+    const QSize bitmap = kind == ThumbKind::Metafile ? QSize(300, 300) : QSize(32, 32);
+    QImage out(bitmap, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(QPoint(0, 0), bitmap), d.image);
+    return out;
+}
+
+ConvertResult ConvertJob::convert(const QString &path, ThumbKind kind, ImageFormat format,
+                                  const WriteSettings &settings)
+{
+    ConvertResult r;
+    bool componentFailed = false;
+    QImage picture = sourcePicture(path, kind, &componentFailed);
+    if (picture.isNull()) {
+        r.outcome = componentFailed ? ConvertResult::ReadFailed : ConvertResult::Unreadable;
+        return r;
+    }
+    r.bytes = ImageWriter::encode(picture, format, settings);
+    r.outcome = r.bytes.isEmpty() ? ConvertResult::WriteFailed : ConvertResult::Encoded;
+    return r;
+}
+
+QString ConvertedName(const QString &name, const QString &ext)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return (dot >= 0 ? name.left(dot) : name) + ext;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Finding a window's controls by name and typing into them as a user does.
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+
+// The child control of that objectName; a test that names a missing one
+// ends at once, as nothing after it would mean anything.
+template<class T> T *control(QWidget &w, const QString &name)
+{
+    T *c = w.findChild<T *>(name);
+    if (!c)
+        qFatal("no control %s", qPrintable(name));
+    return c;
+}
+
+// Types text into the box as a user would: its window is shown and active,
+// the box takes the focus, its text is selected and deleted, then each key
+// goes through the box's filters.
+inline void typeInto(QLineEdit *box, const QString &text)
+{
+    QWidget *top = box->window();
+    top->show();
+    top->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(top));
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
