@@ -7,6 +7,7 @@
 #include "console/script/scriptindex.h"
 #include "console/script/scriptwidgets.h"
 #include "frmplaymbxmsgs.h"
+#include "frmvmbxoptions.h"
 #include "mailboxglobals.h"
 #include "mailboxlist.h"
 #include "platform/messagebox.h"
@@ -280,5 +281,6 @@ void RegisterMailboxWindows()
         frmMBXMsgs w(parent);
         plat::execModal(&w);
     });
+    RegisterMailboxOptionsWindows();
     RegisterMessageWindows();
 }
