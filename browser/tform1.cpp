@@ -417,11 +417,6 @@ void TForm1::connectHandlers()
     auto soon = [this, on](QObject *sender, const QString &caption) {
         on(sender, [this, caption] { later(caption); });
     };
-    soon(PrintButton, QStringLiteral("Print Thumb Nails"));
-    soon(PrintThumb1, QStringLiteral("Print Thumb Nails"));
-    soon(PrintSetUpButton, QStringLiteral("Print Set Up"));
-    soon(PrintsetUp1, QStringLiteral("Print Set Up"));
-    soon(Print2, QStringLiteral("Print"));
     soon(Acquire1, QStringLiteral("Acquire"));
     soon(SelectTwain1, QStringLiteral("Select Twain"));
     soon(ScreenCapture1, QStringLiteral("Screen Capture"));

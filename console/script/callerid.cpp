@@ -113,21 +113,20 @@ CallerIdRead ReadCallerIdTable(QList<CallerIdEntry> &entries)
 
 bool WriteCallerIdTable(const QList<CallerIdEntry> &entries, const QStringList &deletedNumbers)
 {
-    for (const QString &number : deletedNumbers) {
-        if (!WriteConfigValue(number, QString(), kCidVectorsCfg))
-            return false;
-    }
     QByteArray table;
     table.reserve(entries.size() * kCallerIdRecordSize);
     for (const CallerIdEntry &e : entries)
         table += CallerIdRecord(e);
     if (!plat::writeFileAtomically(programPath(kCallerIdFile), table))
         return false;
-    for (const CallerIdEntry &e : entries) {
-        if (!WriteConfigValue(e.number, e.function, kCidVectorsCfg))
-            return false;
-    }
-    return true;
+    // The deleted numbers go first, so a number deleted and entered again
+    // keeps its key; an entry without a function has none.
+    QList<QPair<QString, QString>> keys;
+    for (const QString &number : deletedNumbers)
+        keys.append({number, QString()});
+    for (const CallerIdEntry &e : entries)
+        keys.append({e.number, e.function});
+    return WriteConfigValues(keys, kCidVectorsCfg);
 }
 
 bool IsCallerIdOn()

@@ -48,9 +48,10 @@ enum class CallerIdRead { Read, Missing, Failed };
 // entries with one number all load. Failed: the file is there but cannot
 // be read (entries then empty).
 CallerIdRead ReadCallerIdTable(QList<CallerIdEntry> &entries);
-// Removes the keys of the deleted numbers from CIDVCTRS.CFG, writes CID.GCD
-// whole (beside it, then renamed) and each entry's function key in list
-// order (no function removes the key). False at the first write that fails.
+// Writes CID.GCD whole, then CIDVCTRS.CFG in one replacement: the keys of
+// the deleted numbers removed, then each entry's function key in list order
+// (no function removes the key). False when either write fails; each file
+// is then as it was before that write.
 bool WriteCallerIdTable(const QList<CallerIdEntry> &entries, const QStringList &deletedNumbers);
 
 // Caller-ID routing is on while ML.CFG holds CID=CID.

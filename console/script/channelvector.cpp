@@ -35,13 +35,12 @@ ChannelVectors ReadChannelVectors()
 
 bool WriteChannelVectors(const ChannelVectors &vectors)
 {
-    // The sixteen keys in one write of ML.CFG: all of them or none.
     QList<QPair<QString, QString>> keys;
     for (int n = 1; n <= kChannels; ++n) {
         const ChannelVector &v = vectors[size_t(n - 1)];
+        keys.append({ChannelFunctionKey(n), v.function});
         // An empty target deletes the key; a RECV FAX IN MBX line always
         // has one, be it the bare mark.
-        keys.append({ChannelFunctionKey(n), v.function});
         keys.append({ChannelVectorKey(n), StoredVectorTarget(v.function, v.vector)});
     }
     return WriteConfigValues(keys, kMlCfg);

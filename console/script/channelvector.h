@@ -25,6 +25,6 @@ QString ChannelVectorKey(int line);
 // NO VECTOR.
 ChannelVector ReadChannelVector(int line);
 ChannelVectors ReadChannelVectors();
-// Writes the sixteen keys, every line's function key included, line by
-// line; false at the first key that could not be written.
+// Writes the sixteen keys, every line's function key included, in one
+// replacement of ML.CFG; false leaves the file as it was.
 bool WriteChannelVectors(const ChannelVectors &vectors);

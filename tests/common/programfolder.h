@@ -38,3 +38,31 @@ private:
     QTemporaryDir m_dir;
     QString m_saved;
 };
+
+// Points gProgramDir at a folder made elsewhere (a full disk) for the life
+// of the object, with the same file helpers.
+class ProgramDirAt
+{
+public:
+    explicit ProgramDirAt(const QString &path) : m_path(path)
+    {
+        m_saved = gProgramDir;
+        gProgramDir = path;
+    }
+    ~ProgramDirAt() { gProgramDir = m_saved; }
+    void write(const QString &name, const QByteArray &data) const
+    {
+        QFile f(m_path + QLatin1Char('/') + name);
+        f.open(QIODevice::WriteOnly);
+        f.write(data);
+    }
+    QByteArray read(const QString &name) const
+    {
+        QFile f(m_path + QLatin1Char('/') + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private:
+    QString m_path;
+    QString m_saved;
+};

@@ -9,8 +9,10 @@
 #include "boxes.h"
 #include "closeways.h"
 #include "demofolder.h"
+#include "fullfolder.h"
 #include "programfolder.h"
 #include "widgets.h"
+#include "writefaults.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -99,7 +101,9 @@ private slots:
     void refusedDuplicate();
     void duplicatesInTheFileStillLoad();
     void emptyListBoxes();
+    void failedExitStaysOpen_data();
     void failedExitStaysOpen();
+    void fullDisk();
     void layout();
     void demoRoutesTwoCallers();
 };
@@ -669,25 +673,78 @@ void tst_CallerId::emptyListBoxes()
     QCOMPARE(modal.opened, QStringList());
 }
 
+void tst_CallerId::failedExitStaysOpen_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<plat::WriteStep>("step");
+    for (const char *file : {"CID.GCD", "CIDVCTRS.CFG", "ML.CFG"}) {
+        for (const auto &[name, step] : writeSteps())
+            QTest::addRow("%s %s", file, name.constData()) << QString(file) << step;
+    }
+}
+
+// An Exit whose write fails at any step says so and stays open; the file
+// that failed is as it was, and an Exit once the disk takes it writes all.
 void tst_CallerId::failedExitStaysOpen()
 {
+    QFETCH(QString, file);
+    QFETCH(plat::WriteStep, step);
     ProgramFolder pf;
-    pf.write("CID.GCD", record("5551234567", "SMITH", ""));
-    pf.write("ML.CFG", "[CALLORA]\r\n");
-    // CIDVCTRS.CFG cannot be replaced: a folder has taken its name.
-    QVERIFY(QDir(pf.path()).mkdir("CIDVCTRS.CFG"));
+    const QByteArray table = record("5551234567", "SMITH", "") + record("9995550000", "B", "");
+    const QByteArray vectors = kVectorsHeader + "5551234567=HANG UP\r\n";
+    const QByteArray ml = "[CALLORA]\r\nRETRIES=3\r\n";
+    pf.write("CID.GCD", table);
+    pf.write("CIDVCTRS.CFG", vectors);
+    pf.write("ML.CFG", ml);
+    const QMap<QString, QByteArray> before {
+        {"CID.GCD", table}, {"CIDVCTRS.CFG", vectors}, {"ML.CFG", ml}};
     BoxRecorder boxes;
     frmCallerID w;
     w.show();
     click(w.cmdToggleCID);
-    click(w.cmdDelete);
-    click(w.cmdExit);
+    click(w.cmdDelete); // the first line and its key
+    {
+        WriteFault fault(step, file);
+        click(w.cmdExit);
+        QCOMPARE(fault.failed(), 1);
+    }
     QCOMPARE(boxes.count(), 2);
     QCOMPARE(boxes.last().title, QStringLiteral("Caller ID Setup"));
     QCOMPARE(boxes.last().text, QStringLiteral("The caller ID table could not be saved."));
     QVERIFY(w.isVisible());
-    QCOMPARE(pf.read("CID.GCD"), record("5551234567", "SMITH", ""));
-    QCOMPARE(pf.read("ML.CFG"), QByteArray("[CALLORA]\r\n"));
+    QCOMPARE(pf.read(file), before[file]);
+    QCOMPARE(folderEntries(pf.path()), QStringList({"CID.GCD", "CIDVCTRS.CFG", "ML.CFG"}));
+    click(w.cmdExit);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(pf.read("CID.GCD"), record("9995550000", "B", ""));
+    QCOMPARE(pf.read("CIDVCTRS.CFG"), kVectorsHeader);
+    QCOMPARE(pf.read("ML.CFG"), ml + "CID=CID\r\n");
+}
+
+void tst_CallerId::fullDisk()
+{
+    FullFolder disk;
+    if (!disk.available())
+        QSKIP("no small file system can be mounted here");
+    const ProgramDirAt pf(disk.path());
+    const QByteArray table = record("5551234567", "SMITH", "");
+    pf.write("CID.GCD", table);
+    disk.fill();
+    BoxRecorder boxes;
+    ModalDriver modal;
+    frmCallerID w;
+    w.show();
+    modal.then([&](QDialog &d) {
+        auto &e = static_cast<frmCallerIDEntry &>(d);
+        fillEntry(e, "111", "222", "3333", "NEW");
+        click(e.cmdAdd);
+    });
+    click(w.cmdAdd);
+    click(w.cmdExit);
+    QCOMPARE(boxes.count(), 1);
+    QVERIFY(w.isVisible());
+    QCOMPARE(pf.read("CID.GCD"), table);
+    QCOMPARE(folderEntries(disk.path()), QStringList({".filler", "CID.GCD"}));
 }
 
 void tst_CallerId::layout()

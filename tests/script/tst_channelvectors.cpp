@@ -10,7 +10,9 @@
 #include "boxes.h"
 #include "closeways.h"
 #include "demofolder.h"
+#include "fullfolder.h"
 #include "programfolder.h"
+#include "writefaults.h"
 
 #include <QAction>
 #include <QLabel>
@@ -86,7 +88,9 @@ private slots:
     void cancelInPickerKeepsTheLine();
     void cancelAndCloseWriteNothing_data();
     void cancelAndCloseWriteNothing();
+    void failedSaveStaysOpen_data();
     void failedSaveStaysOpen();
+    void fullDisk();
     void layout();
     void demoRoutesLineTwo();
     void openedFromTheMainWindow_data();
@@ -270,27 +274,67 @@ void tst_ChannelVectors::cancelAndCloseWriteNothing()
     QCOMPARE(pf.read("ML.CFG"), kOtherKeys);
 }
 
+void tst_ChannelVectors::failedSaveStaysOpen_data()
+{
+    QTest::addColumn<plat::WriteStep>("step");
+    addWriteStepRows();
+}
+
+// A write of ML.CFG that fails at any step, or a disk that is full, leaves
+// ML.CFG as it was; the window says so and stays open with the choices.
 void tst_ChannelVectors::failedSaveStaysOpen()
 {
+    QFETCH(plat::WriteStep, step);
     ProgramFolder pf;
-    // ML.CFG cannot be replaced: a folder has taken its name.
-    QVERIFY(QDir(pf.path()).mkdir("ML.CFG"));
+    const QByteArray before
+        = kOtherKeys + "CHAN1_FUNCTION=PLAY MESSAGE\r\nCHAN1_VECTOR=WELCOME\r\n";
+    pf.write("ML.CFG", before);
     BoxRecorder boxes;
     ModalDriver modal;
     frmVector w;
     w.show();
-    QCOMPARE(shown(w), allNoVector());
     choose(modal, 15);
     QTest::mouseClick(w.cmdChanVec(1), Qt::LeftButton);
-    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+    {
+        WriteFault fault(step, "ML.CFG");
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(fault.failed(), 1);
+    }
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().title, QStringLiteral("Channel Vectors"));
     QCOMPARE(boxes.last().text,
              QStringLiteral("The channel vectors could not be saved in ML.CFG."));
     QVERIFY(w.isVisible());
     QCOMPARE(w.lblFunction(1)->text(), QStringLiteral("RECV FAX IN MBX"));
-    QVERIFY(QFileInfo(pf.file("ML.CFG")).isDir());
-    QCOMPARE(QDir(pf.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(pf.read("ML.CFG"), before);
+    QCOMPARE(folderEntries(pf.path()), QStringList {"ML.CFG"});
+    // Once the disk takes it, Save goes through.
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+    QVERIFY(
+        pf.read("ML.CFG").contains("CHAN2_FUNCTION=RECV FAX IN MBX\r\nCHAN2_VECTOR=SALES*\r\n"));
+}
+
+void tst_ChannelVectors::fullDisk()
+{
+    FullFolder disk;
+    if (!disk.available())
+        QSKIP("no small file system can be mounted here");
+    const ProgramDirAt pf(disk.path());
+    const QByteArray before = kOtherKeys;
+    pf.write("ML.CFG", before);
+    disk.fill();
+    BoxRecorder boxes;
+    ModalDriver modal;
+    frmVector w;
+    w.show();
+    choose(modal, 1);
+    QTest::mouseClick(w.cmdChanVec(0), Qt::LeftButton);
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+    QCOMPARE(boxes.count(), 1);
+    QVERIFY(w.isVisible());
+    QCOMPARE(pf.read("ML.CFG"), before);
+    QCOMPARE(folderEntries(disk.path()), QStringList({".filler", "ML.CFG"}));
 }
 
 void tst_ChannelVectors::layout()
