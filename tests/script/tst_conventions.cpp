@@ -23,6 +23,7 @@
 #include "console/mailboxes/frmcallforwarding.h"
 #include "console/mailboxes/frmlocalpaging.h"
 #include "console/mailboxes/frmmbxmsgs.h"
+#include "console/mailboxes/frmmmbxoptions.h"
 #include "console/mailboxes/frmplaymbxmsgs.h"
 #include "console/mailboxes/frmvmbxoptions.h"
 #include "console/script/entrymode.h"
@@ -144,6 +145,7 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmVMBXOptions") << makeForMailbox<frmVMBXOptions>() << false;
     QTest::newRow("frmCallForwarding") << makeForMailbox<frmCallForwarding>() << false;
     QTest::newRow("frmLocalPaging") << makeForMailbox<frmLocalPaging>() << false;
+    QTest::newRow("frmMMBXOptions") << makeForMailbox<frmMMBXOptions>("MPROFILE.DAT") << false;
     for (int mode : {kEntryAdd, kEntryReplace}) {
         QTest::addRow("frmCallerIDEntry %d", mode) << Factory([mode] {
             // The entry window lives inside its list window, which goes with it.
@@ -265,6 +267,7 @@ void tst_Conventions::closeBoxWritesNothing_data()
     // The mailbox options windows, each on a mailbox of its own kind.
     const QList<QPair<const char *, Factory>> mailboxWindows {
         {"frmVMBXOptions", makeForMailbox<frmVMBXOptions>()},
+        {"frmMMBXOptions", makeForMailbox<frmMMBXOptions>("MPROFILE.DAT")},
     };
     for (const auto &[name, factory] : mailboxWindows) {
         QTest::addRow("%s close box", name) << factory << 0;
