@@ -82,6 +82,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     AboutBox = new TAboutBox(this);
     buildFileOperations();
     buildViewing();
+    buildScanning();
 
     // FormCreate.
     StartDir = QDir::currentPath();
@@ -422,9 +423,6 @@ void TForm1::connectHandlers()
     soon(PrintSetUpButton, QStringLiteral("Print Set Up"));
     soon(PrintsetUp1, QStringLiteral("Print Set Up"));
     soon(Print2, QStringLiteral("Print"));
-    soon(Acquire1, QStringLiteral("Acquire"));
-    soon(SelectTwain1, QStringLiteral("Select Twain"));
-    soon(ScreenCapture1, QStringLiteral("Screen Capture"));
     connect(ListView1, &ThumbListView::contextMenuAt, this,
             [this](const QPoint &p) { PopupMenu1->popup(p); });
 

@@ -24,6 +24,7 @@ class TForm2;
 class TForm4;
 class TForm5;
 class TForm8;
+class TForm9;
 class TForm6;
 class TForm7;
 class TOKBottomDlg;
@@ -70,6 +71,7 @@ public:
     TOKBottomDlg *OKBottomDlg; // the image window and its component
     TForm6 *Form6; // Image Convert
     TForm7 *Form7; // the metafile window
+    TForm9 *Form9; // Image Scan
 
     // Menus and items.
     QMenu *File1, *ImageType1, *Image2, *View1, *Help1;
@@ -158,6 +160,12 @@ private:
     void LaunchApp1Click();
     // Takes the selected items out of the list.
     void DeleteSelected();
+    // Scanning and screen capture (tform1scan.cpp).
+    void buildScanning();
+    void Acquire1Click();
+    void SelectTwain1Click();
+    void ScreenCapture1Click();
+    void SysHotKey1HotKey();
     // Viewing, the clipboard, conversion and printing (tform1viewing.cpp).
     void buildViewing();
     void ViewButtonClick();
