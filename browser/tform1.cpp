@@ -413,16 +413,6 @@ void TForm1::connectHandlers()
         else if (auto *b = qobject_cast<QToolButton *>(sender))
             connect(b, &QToolButton::clicked, this, handler);
     };
-    // What later versions add: viewing, conversion,
-    // printing, scanning and capture.
-    auto soon = [this, on](QObject *sender, const QString &caption) {
-        on(sender, [this, caption] { later(caption); });
-    };
-    soon(PrintButton, QStringLiteral("Print Thumb Nails"));
-    soon(PrintThumb1, QStringLiteral("Print Thumb Nails"));
-    soon(PrintSetUpButton, QStringLiteral("Print Set Up"));
-    soon(PrintsetUp1, QStringLiteral("Print Set Up"));
-    soon(Print2, QStringLiteral("Print"));
     connect(ListView1, &ThumbListView::contextMenuAt, this,
             [this](const QPoint &p) { PopupMenu1->popup(p); });
 

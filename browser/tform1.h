@@ -16,6 +16,7 @@ class QFrame;
 class QHeaderView;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QProgressBar;
 class QStatusBar;
 class QToolButton;
@@ -72,6 +73,8 @@ public:
     TForm6 *Form6; // Image Convert
     TForm7 *Form7; // the metafile window
     TForm9 *Form9; // Image Scan
+    // The printer chosen in Print Set Up, that both kinds of printing use.
+    QPrinter *Printer;
 
     // Menus and items.
     QMenu *File1, *ImageType1, *Image2, *View1, *Help1;
@@ -171,6 +174,11 @@ private:
     void ViewButtonClick();
     void ToClipboard1Click();
     void Convert1Click();
+    void Print2Click();
+    void PrintButtonClick();
+    void PrintsetUp1Click();
+    // PrintDialog1 (printing to a file disabled); true on OK.
+    bool PrintDialog1Execute();
 
     // The first selected item's caption; false when none is selected or
     // another operation holds the window.

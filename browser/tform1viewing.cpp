@@ -5,6 +5,7 @@
 #include "browserglobals.h"
 #include "convertjob.h"
 #include "fileops.h"
+#include "printsheet.h"
 #include "tform1.h"
 #include "tform6.h"
 #include "tform7.h"
@@ -21,6 +22,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
 #include <QSaveFile>
 #include <QToolButton>
 
@@ -47,6 +52,12 @@ void TForm1::buildViewing()
     Form7 = new TForm7(this);
     for (QAction *a : {Convert1, Convert2})
         connect(a, &QAction::triggered, this, &TForm1::Convert1Click);
+    Printer = new QPrinter(QPrinter::HighResolution);
+    connect(Print2, &QAction::triggered, this, &TForm1::Print2Click);
+    connect(PrintThumb1, &QAction::triggered, this, &TForm1::PrintButtonClick);
+    connect(PrintButton, &QToolButton::clicked, this, &TForm1::PrintButtonClick);
+    connect(PrintsetUp1, &QAction::triggered, this, &TForm1::PrintsetUp1Click);
+    connect(PrintSetUpButton, &QToolButton::clicked, this, &TForm1::PrintsetUp1Click);
     for (QAction *a : {View2, View3})
         connect(a, &QAction::triggered, this, &TForm1::ViewButtonClick);
     connect(ViewButton, &QToolButton::clicked, this, &TForm1::ViewButtonClick);
@@ -204,4 +215,135 @@ void TForm1::Convert1Click()
     }
     QDir::setCurrent(source);
     enablewindow();
+}
+
+namespace {
+
+void printerFailed(QWidget *parent)
+{
+    // The printing system's own failure: the application's box.
+    plat::messageBox(parent, QStringLiteral("The printer could not be started."),
+                     QStringLiteral("Pixoria"), plat::MsgIcon::Critical);
+}
+
+} // namespace
+
+bool TForm1::PrintDialog1Execute()
+{
+    QPrintDialog dialog(Printer, this);
+    dialog.setObjectName(QStringLiteral("PrintDialog1"));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    return plat::execModal(&dialog) == QDialog::Accepted;
+}
+
+void TForm1::PrintsetUp1Click()
+{
+    if (m_locked)
+        return;
+    QPrintDialog dialog(Printer, this);
+    dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    plat::execModal(&dialog);
+}
+
+void TForm1::Print2Click()
+{
+    QString name;
+    if (!firstSelected(name) || !PrintDialog1Execute())
+        return;
+    plat::doEvents();
+    disablewindow();
+    setStatus(QStringLiteral("printing Image"));
+    QImage picture;
+    QSize want;
+    bool loaded;
+    if (WmfButton->isChecked() || IconButton->isChecked()) {
+        loaded = Form7->loadPicture(name);
+        picture = Form7->Image1->picture();
+        want = QSize(800, 800);
+    } else {
+        loaded = OKBottomDlg->setImageName(name, ImageExt);
+        picture = OKBottomDlg->picture();
+        want = picture.size() * 3;
+    }
+    if (!loaded) {
+        errorBox(this, QStringLiteral("Error Loading Image"));
+    } else if (!picture.isNull()) {
+        QPainter p;
+        if (p.begin(Printer)) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(FitOnPage(want, QSize(Printer->width(), Printer->height())), picture);
+            p.end();
+        } else {
+            printerFailed(this);
+        }
+    }
+    enablewindow();
+    setStatus(QStringLiteral("Finished Printing"));
+}
+
+void TForm1::PrintButtonClick()
+{
+    if (m_locked || !PrintDialog1Execute())
+        return;
+    const int n = ListView1->count();
+    QStringList names;
+    for (int i = 0; i < n; ++i)
+        names << ListView1->caption(i);
+    PrintingThumbs = true;
+    ProgressBar1->setValue(0);
+    repaint();
+    plat::doEvents();
+    setStatus(QStringLiteral("Printing Images"));
+    disablewindow();
+    QPainter p;
+    // An empty list prints nothing (a page is started only for a cell).
+    if (n == 0 || !p.begin(Printer)) {
+        if (n > 0)
+            printerFailed(this);
+        enablewindow();
+        setStatus(QStringLiteral("Finished Printing Images"));
+        PrintingThumbs = false;
+        return;
+    }
+    QFont font = p.font();
+    font.setPointSize(8);
+    p.setFont(font);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    ProgressBar1->show();
+    const QSize thumb(ThumbWidth, ThumbHeight);
+    const ThumbKind kind = WmfButton->isChecked() ? ThumbKind::Metafile
+        : IconButton->isChecked()                 ? ThumbKind::Icon
+                                                  : ThumbKind::Picture;
+    const QSize bitmap = kind == ThumbKind::Icon ? thumb - QSize(15, 15) : thumb * 3;
+    ContactSheet sheet(thumb, QSize(Printer->width(), Printer->height()));
+    {
+        // Decoded ahead on the workers, drawn here in list order.
+        ThumbnailJob job(QDir::currentPath(), names, bitmap.expandedTo(QSize(1, 1)), kind,
+                         buildThreads);
+        for (int i = 0; i < n; ++i) {
+            plat::doEvents();
+            if (m_closing)
+                break;
+            ThumbResult r = job.take(i);
+            QImage cell = r.image;
+            if (r.outcome != ThumbResult::Done) {
+                errorBox(this, QStringLiteral("Error Creating Thumb Nail For ") + names.at(i));
+                cell = errorCell(thumb);
+            }
+            const ContactSheet::Place place = sheet.next();
+            if (place.newPage)
+                Printer->newPage();
+            p.drawImage(place.cell, cell);
+            p.drawText(QRect(place.caption, QSize(place.cell.width() + 100, 1000)),
+                       Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, names.at(i));
+            ProgressBar1->setValue(qRound(i * 100.0 / n));
+            ProgressBar1->repaint();
+        }
+    }
+    p.end();
+    enablewindow();
+    ProgressBar1->hide();
+    setStatus(QStringLiteral("Finished Printing Images"));
+    PrintingThumbs = false;
 }

@@ -89,9 +89,7 @@ frmCallerID::frmCallerID(QWidget *parent) : QDialog(parent)
     lblCallerIDStatus->setObjectName(QStringLiteral("lblCallerIDStatus"));
     lblCallerIDStatus->setGeometry(262, 6, 60, 24);
     lblCallerIDStatus->setAccessibleName(QStringLiteral("Caller ID status"));
-    QPalette blue = lblCallerIDStatus->palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
-    lblCallerIDStatus->setPalette(blue);
+    lblCallerIDStatus->setStyleSheet(QStringLiteral("color: blue"));
 
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSize(9);

@@ -364,10 +364,8 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
-        for (auto [n, c] : {std::pair {"PrintButton", "Print Thumb Nails"},
-                            {"Acquire1", "Acquire"},
-                            {"ScreenCapture1", "Screen Capture"},
-                            {"PrintsetUp1", "Print Set Up"}})
+        for (auto [n, c] :
+             {std::pair {"Acquire1", "Acquire"}, {"ScreenCapture1", "Screen Capture"}})
             QTest::newRow(n) << QString(n) << QString(c);
     }
     void laterOperationsSayTheyAreNotAvailable()
