@@ -20,6 +20,8 @@
 #include "console/core/openers.h"
 #include "console/core/playrecord.h"
 #include "console/core/setupwindows.h"
+#include "console/mailboxes/frmcallforwarding.h"
+#include "console/mailboxes/frmlocalpaging.h"
 #include "console/mailboxes/frmmbxmsgs.h"
 #include "console/mailboxes/frmplaymbxmsgs.h"
 #include "console/mailboxes/frmvmbxoptions.h"
@@ -140,6 +142,8 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmVector") << make<frmVector>() << false;
     QTest::newRow("frmCallerID") << make<frmCallerID>() << false;
     QTest::newRow("frmVMBXOptions") << makeForMailbox<frmVMBXOptions>() << false;
+    QTest::newRow("frmCallForwarding") << makeForMailbox<frmCallForwarding>() << false;
+    QTest::newRow("frmLocalPaging") << makeForMailbox<frmLocalPaging>() << false;
     for (int mode : {kEntryAdd, kEntryReplace}) {
         QTest::addRow("frmCallerIDEntry %d", mode) << Factory([mode] {
             // The entry window lives inside its list window, which goes with it.
@@ -266,6 +270,16 @@ void tst_Conventions::closeBoxWritesNothing_data()
         QTest::addRow("%s close box", name) << factory << 0;
         QTest::addRow("%s Escape", name) << factory << 1;
         QTest::addRow("%s Save", name) << factory << 2;
+    }
+    // The forwarding windows write only the mailbox's profile; their Save has
+    // tests of its own.
+    const QList<QPair<const char *, Factory>> forwardingWindows {
+        {"frmCallForwarding", makeForMailbox<frmCallForwarding>()},
+        {"frmLocalPaging", makeForMailbox<frmLocalPaging>()},
+    };
+    for (const auto &[name, factory] : forwardingWindows) {
+        QTest::addRow("%s close box", name) << factory << 0;
+        QTest::addRow("%s Escape", name) << factory << 1;
     }
     for (const auto &[name, factory] : windows) {
         QTest::addRow("%s close box", name) << factory << 0;
