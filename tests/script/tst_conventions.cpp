@@ -24,6 +24,7 @@
 #include "console/script/entrymode.h"
 #include "console/script/filechooser.h"
 #include "console/script/frmcallerid.h"
+#include "console/script/frmfaxdialogs.h"
 #include "console/script/frmfunctions.h"
 #include "console/script/frmmessageextension.h"
 #include "console/script/frmmsgexts.h"
@@ -121,6 +122,8 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmVectorChoices") << make<frmVectorChoices>() << false;
     QTest::newRow("frmVector") << make<frmVector>() << false;
     QTest::newRow("frmCallerID") << make<frmCallerID>() << false;
+    QTest::newRow("frmSendFax") << make<frmSendFax>() << false;
+    QTest::newRow("frmReceiveFax") << make<frmReceiveFax>() << false;
     for (int mode : {kEntryAdd, kEntryReplace}) {
         QTest::addRow("frmCallerIDEntry %d", mode) << Factory([mode] {
             // The entry window lives inside its list window, which goes with it.
