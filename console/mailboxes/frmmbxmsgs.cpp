@@ -6,6 +6,8 @@
 #include "console/script/nodeopeners.h"
 #include "console/script/scriptindex.h"
 #include "console/script/scriptwidgets.h"
+#include "frmplaymbxmsgs.h"
+#include "frmvmbxoptions.h"
 #include "mailboxglobals.h"
 #include "mailboxlist.h"
 #include "platform/messagebox.h"
@@ -279,4 +281,6 @@ void RegisterMailboxWindows()
         frmMBXMsgs w(parent);
         plat::execModal(&w);
     });
+    RegisterMailboxOptionsWindows();
+    RegisterMessageWindows();
 }

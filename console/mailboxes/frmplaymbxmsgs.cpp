@@ -1,0 +1,862 @@
+#include "frmplaymbxmsgs.h"
+
+#include "console/core/enginelink.h"
+#include "console/core/globals.h"
+#include "console/core/linehardware.h"
+#include "console/core/openers.h"
+#include "console/core/playrecord.h"
+#include "console/core/viewerlink.h"
+#include "console/script/messagecomment.h"
+#include "console/script/scriptwidgets.h"
+#include "mailboxfiles.h"
+#include "mailboxglobals.h"
+#include "mailboxmessages.h"
+#include "platform/files.h"
+#include "platform/messagebox.h"
+#include "platform/ui.h"
+
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kFileRole = Qt::UserRole + 1;
+constexpr int kFaxRole = Qt::UserRole + 2;
+
+const QString kNewCaption = QStringLiteral(" - NEW Messages");
+const QString kSavedCaption = QStringLiteral(" - SAVED Messages");
+
+QToolButton *pictureButton(QWidget *parent, const char *name, const QString &role)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setIconSize(QSize(kPictureSize, kPictureSize));
+    b->setAccessibleName(role);
+    b->setToolTip(role);
+    b->resize(px(615), px(615));
+    return b;
+}
+
+QFrame *panel(QWidget *parent, const char *name, QFrame::Shadow shadow = QFrame::Raised)
+{
+    auto *f = new QFrame(parent);
+    f->setObjectName(QLatin1String(name));
+    f->setFrameStyle(QFrame::Panel | shadow);
+    return f;
+}
+
+} // namespace
+
+frmPlayMBXMsgs::frmPlayMBXMsgs(QWidget *parent) : QDialog(parent)
+{
+    setUpScriptDialog(this, QStringLiteral("frmPlayMBXMsgs"), QSize(px(6750), px(5265)));
+    QFont bold = font();
+    bold.setBold(true);
+    setFont(bold);
+    // This window keeps its designed light grey rather than the desktop's
+    // button face.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(9);
+    const int cw = QFontMetrics(fixed).horizontalAdvance(QLatin1Char('M'));
+
+    lstMessages = new QListWidget(this);
+    lstMessages->setObjectName(QStringLiteral("lstMessages"));
+    lstMessages->setAccessibleName(QStringLiteral("Messages"));
+    lstMessages->setFont(fixed);
+    lstMessages->setSortingEnabled(true);
+    lstMessages->setGeometry(8, 24, 364, 148);
+    const int textLeft = 8 + lstMessages->frameWidth() + 2;
+    auto head = [&](const char *name, const QString &text, int column) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        l->move(textLeft + column * cw, 6);
+        l->adjustSize();
+        return l;
+    };
+    Label1 = head("Label1", QStringLiteral("Filename"), 0);
+    lblDate = head("lblDate", QStringLiteral("Date"), 14);
+    Label3 = head("Label3", QStringLiteral("Time"), 24);
+    Label2 = head("Label2", QStringLiteral("Secs"), 32);
+    Label4 = head("Label4", QStringLiteral("Fax"), 37);
+
+    SSFrame1 = new QGroupBox(QStringLiteral("Channel"), this);
+    SSFrame1->setObjectName(QStringLiteral("SSFrame1"));
+    SSFrame1->setGeometry(8, 176, 364, 42);
+    for (int n = 1; n <= 8; ++n) {
+        optChan[n] = new QRadioButton(QString::number(n), SSFrame1);
+        optChan[n]->setObjectName(QStringLiteral("optChan%1").arg(n));
+        optChan[n]->setAccessibleName(QStringLiteral("Channel %1").arg(n));
+        optChan[n]->setGeometry(10 + (n - 1) * 44, 16, 40, 20);
+        connect(optChan[n], &QRadioButton::toggled, this, [n](bool on) {
+            if (on)
+                gLocalChannel = QString::number(n);
+        });
+    }
+
+    pnlStatus = panel(this, "pnlStatus");
+    pnlStatus->setGeometry(8, 176, 364, 42);
+    pnlStatus->setAutoFillBackground(true);
+    QFont statusFont = font();
+    statusFont.setPointSizeF(9.75);
+    lblStatus1 = new QLabel(pnlStatus);
+    lblStatus1->setObjectName(QStringLiteral("lblStatus1"));
+    lblStatus2 = new QLabel(pnlStatus);
+    lblStatus2->setObjectName(QStringLiteral("lblStatus2"));
+    for (QLabel *l : {lblStatus1, lblStatus2}) {
+        l->setFont(statusFont);
+        l->setAlignment(Qt::AlignCenter);
+    }
+    lblStatus1->setGeometry(4, 3, 270, 18);
+    lblStatus2->setGeometry(4, 21, 270, 18);
+    cmdButton = new QPushButton(pnlStatus);
+    cmdButton->setObjectName(QStringLiteral("cmdButton"));
+    cmdButton->setGeometry(280, 9, 78, 24);
+    cmdButton->hide();
+    pnlStatus->hide();
+
+    Panel3D2 = panel(this, "Panel3D2");
+    Panel3D2->setGeometry(8, 222, 150, 76);
+    Panel3D2->setMouseTracking(true);
+    Panel3D2->installEventFilter(this);
+    cmdPrevious = pictureButton(Panel3D2, "cmdPrevious", QStringLiteral("Play Previous Message"));
+    cmdPlay = pictureButton(Panel3D2, "cmdPlay", QStringLiteral("Play Message"));
+    cmdNext = pictureButton(Panel3D2, "cmdNext", QStringLiteral("Play Next Message"));
+    int x = 8;
+    for (QToolButton *b : {cmdPrevious, cmdPlay, cmdNext}) {
+        b->move(x, 6);
+        b->setMouseTracking(true);
+        b->installEventFilter(this);
+        x += 47;
+    }
+    pnlPRButton = new QLabel(Panel3D2);
+    pnlPRButton->setObjectName(QStringLiteral("pnlPRButton"));
+    pnlPRButton->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pnlPRButton->setAlignment(Qt::AlignCenter);
+    pnlPRButton->setGeometry(4, 52, 142, 20);
+
+    pnlNotes = panel(this, "pnlNotes");
+    pnlNotes->setGeometry(164, 222, 208, 122);
+    txtComments = new QPlainTextEdit(pnlNotes);
+    txtComments->setObjectName(QStringLiteral("txtComments"));
+    txtComments->setAccessibleName(QStringLiteral("Comments"));
+    txtComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtComments->setTabChangesFocus(true);
+    txtComments->setGeometry(4, 22, 200, 96);
+    Label5 = new QLabel(QStringLiteral("Comments"), pnlNotes);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setBuddy(txtComments);
+    Label5->move(6, 4);
+
+    // The link log and its clear button, and a box nothing uses: never
+    // shown, never in the Tab order.
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setFocusPolicy(Qt::NoFocus);
+    List1->hide();
+    Command1 = new QPushButton(QStringLiteral("clear"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setFocusPolicy(Qt::NoFocus);
+    Command1->hide();
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setFocusPolicy(Qt::NoFocus);
+    Text1->hide();
+    tmrTimer = new QTimer(this);
+    tmrTimer->setObjectName(QStringLiteral("tmrTimer"));
+    tmrTimer->setSingleShot(true);
+
+    Panel3D1 = panel(this, "Panel3D1");
+    Panel3D1->setGeometry(width() - 64, 4, 58, height() - 8);
+    cmdWhichMsgs = pictureButton(Panel3D1, "cmdWhichMsgs", QStringLiteral("Show Saved Messages"));
+    cmdForward = pictureButton(Panel3D1, "cmdForward", QStringLiteral("Forward Message"));
+    cmdStore = pictureButton(Panel3D1, "cmdStore", QStringLiteral("Save Message"));
+    cmdView = pictureButton(Panel3D1, "cmdView", QStringLiteral("View Fax"));
+    cmdDelete = pictureButton(Panel3D1, "cmdDelete", QStringLiteral("Delete Message"));
+    cmdNew = pictureButton(Panel3D1, "cmdNew", QStringLiteral("Record New Message"));
+    cmdPlayOptions = pictureButton(Panel3D1, "cmdPlayOptions", QStringLiteral("Play Options"));
+    cmdExit = pictureButton(Panel3D1, "cmdExit", QStringLiteral("Exit"));
+    int y = 2;
+    for (QToolButton *b : {cmdWhichMsgs, cmdForward, cmdStore, cmdView, cmdDelete, cmdNew,
+                           cmdPlayOptions, cmdExit}) {
+        b->move((Panel3D1->width() - b->width()) / 2, y);
+        y += 42;
+    }
+    setPicture(cmdWhichMsgs, MessagePicture::SavedMessages, true);
+    setPicture(cmdForward, MessagePicture::Forward, true);
+    setPicture(cmdStore, MessagePicture::Save, true);
+    setPicture(cmdView, MessagePicture::View, false);
+    setPicture(cmdDelete, MessagePicture::Delete, true);
+    setPicture(cmdNew, MessagePicture::RecordNew, true);
+    setPicture(cmdPlayOptions, MessagePicture::PlayOptions, true);
+    setPicture(cmdExit, MessagePicture::Exit, true);
+    showIdleButtons();
+
+    connect(lstMessages, &QListWidget::currentRowChanged, this, [this] { lstMessages_Click(); });
+    connect(txtComments, &QPlainTextEdit::textChanged, this, [] { gCommentsDirty = 1; });
+    connect(cmdWhichMsgs, &QToolButton::clicked, this, &frmPlayMBXMsgs::cmdWhichMsgs_Click);
+    connect(cmdNew, &QToolButton::clicked, this, &frmPlayMBXMsgs::cmdNew_Click);
+    connect(cmdStore, &QToolButton::clicked, this, &frmPlayMBXMsgs::cmdStore_Click);
+    connect(cmdDelete, &QToolButton::clicked, this, &frmPlayMBXMsgs::cmdDelete_Click);
+    connect(cmdView, &QToolButton::clicked, this, &frmPlayMBXMsgs::cmdView_Click);
+    connect(cmdForward, &QToolButton::clicked, this, &frmPlayMBXMsgs::cmdForward_Click);
+    connect(cmdPlayOptions, &QToolButton::clicked, this, [this] {
+        BusyPointer busy(this);
+        OpenWindow(QStringLiteral("frmPlayOptions"), this);
+    });
+    connect(cmdExit, &QToolButton::clicked, this, &frmPlayMBXMsgs::cmdExit_Click);
+    connect(cmdPlay, &QToolButton::clicked, this, [this] { playStep(0); });
+    connect(cmdNext, &QToolButton::clicked, this, [this] { playStep(1); });
+    connect(cmdPrevious, &QToolButton::clicked, this, [this] { playStep(-1); });
+    connect(cmdButton, &QPushButton::clicked, this, &frmPlayMBXMsgs::cmdButton_Click);
+    connect(Command1, &QPushButton::clicked, List1, &QListWidget::clear);
+    connect(tmrTimer, &QTimer::timeout, this, &frmPlayMBXMsgs::tmrTimer_Timer);
+    connect(&EngineConversation::instance(), &EngineConversation::linkClosed, this,
+            &frmPlayMBXMsgs::engineGone);
+
+    // Load.
+    const int line = ReadConsoleLine();
+    optChan[line >= 1 && line <= 8 ? line : 1]->setChecked(true);
+    gLocalChannel = QString::number(line >= 1 && line <= 8 ? line : 1);
+    mCommentFile.clear();
+    gCommentsDirty = 0;
+    gCurrentMailbox = gSelectedMailbox;
+    setWindowTitle(gCurrentMailbox + kNewCaption);
+    fillMessageList(kNewMessagePattern);
+    lstMessages_Click();
+    setCursor(Qt::ArrowCursor);
+}
+
+frmPlayMBXMsgs::~frmPlayMBXMsgs()
+{
+    if (CurrentMailboxPlayerView() == this)
+        SetMailboxPlayerView(nullptr);
+    if (EngineConversation::instance().mailboxLog() == List1)
+        EngineConversation::instance().setMailboxLog(nullptr);
+}
+
+QString frmPlayMBXMsgs::messageOf(const QListWidgetItem *item)
+{
+    return item ? item->data(kFileRole).toString() : QString();
+}
+
+bool frmPlayMBXMsgs::showingNew() const
+{
+    return windowTitle() == gCurrentMailbox + kNewCaption;
+}
+
+QString frmPlayMBXMsgs::folder() const
+{
+    return programPath(gCurrentMailbox);
+}
+
+void frmPlayMBXMsgs::setPicture(QToolButton *button, MessagePicture which, bool on)
+{
+    const QPixmap pm = MessageButtonPicture(which);
+    button->setIcon(QIcon(on ? pm : OffPicture(pm)));
+    button->setEnabled(on);
+}
+
+// ---------------------------------------------------------------- the list
+
+void frmPlayMBXMsgs::fillMessageList(const QString &pattern)
+{
+    const QList<MessageListEntry> entries = MessageListEntries(folder(), pattern);
+    if (entries.isEmpty())
+        return;
+    const QSignalBlocker block(lstMessages);
+    for (const MessageListEntry &e : entries) {
+        auto *item = new QListWidgetItem(e.line);
+        item->setData(kFileRole, e.file);
+        item->setData(kFaxRole, e.hasFax);
+        lstMessages->addItem(item);
+    }
+    if (lstMessages->currentRow() < 0)
+        lstMessages->setCurrentRow(0);
+}
+
+void frmPlayMBXMsgs::lstMessages_Click()
+{
+    if (mRestoring)
+        return;
+    QListWidgetItem *item = lstMessages->currentItem();
+    const bool fax = item && item->data(kFaxRole).toBool();
+    setPicture(cmdView, MessagePicture::View, fax);
+    // With no message there is nothing to comment on.
+    const QString name = item ? MessageCommentName(messageOf(item)) : QString();
+    txtComments->setEnabled(item != nullptr);
+    if (name == mCommentFile)
+        return;
+    if (!saveCommentIfChanged()) {
+        // The typed comment stays on screen with the message it belongs to.
+        mRestoring = true;
+        for (int i = 0; i < lstMessages->count(); ++i) {
+            if (MessageCommentName(messageOf(lstMessages->item(i))) == mCommentFile)
+                lstMessages->setCurrentRow(i);
+        }
+        mRestoring = false;
+        item = lstMessages->currentItem();
+        setPicture(cmdView, MessagePicture::View, item && item->data(kFaxRole).toBool());
+        return;
+    }
+    {
+        const QSignalBlocker block(txtComments);
+        txtComments->setPlainText(name.isEmpty() ? QString() : ReadItemComment(folder(), name));
+    }
+    gCommentsDirty = 0;
+    mCommentFile = name;
+}
+
+bool frmPlayMBXMsgs::saveCommentIfChanged()
+{
+    if (gCommentsDirty != 1 || mCommentFile.isEmpty())
+        return true;
+    if (!WriteItemComment(folder(), mCommentFile, txtComments->toPlainText())) {
+        plat::messageBox(this,
+                         QStringLiteral("The comment could not be saved in ") + kCommentFolder
+                             + QLatin1Char('/') + mCommentFile + QLatin1Char('.'),
+                         QStringLiteral("Save Comment"), plat::MsgIcon::Exclamation);
+        return false;
+    }
+    gCommentsDirty = 0;
+    return true;
+}
+
+void frmPlayMBXMsgs::removeSelectedLine(int index)
+{
+    {
+        const QSignalBlocker block(lstMessages);
+        delete lstMessages->takeItem(index);
+        const QSignalBlocker blockPane(txtComments);
+        txtComments->clear();
+        gCommentsDirty = 0;
+        mCommentFile.clear();
+        if (lstMessages->count() > 0)
+            lstMessages->setCurrentRow(index == 0 ? 0 : index - 1);
+        else
+            lstMessages->setCurrentRow(-1);
+    }
+    lstMessages_Click();
+}
+
+void frmPlayMBXMsgs::cmdWhichMsgs_Click()
+{
+    BusyPointer busy(this);
+    if (!saveCommentIfChanged())
+        return;
+    {
+        const QSignalBlocker block(lstMessages);
+        const QSignalBlocker blockPane(txtComments);
+        mCommentFile.clear();
+        gCommentsDirty = 0;
+        lstMessages->clear();
+        txtComments->clear();
+    }
+    if (!showingNew()) {
+        setWindowTitle(gCurrentMailbox + kNewCaption);
+        setPicture(cmdWhichMsgs, MessagePicture::SavedMessages, true);
+        cmdWhichMsgs->setAccessibleName(QStringLiteral("Show Saved Messages"));
+        fillMessageList(kNewMessagePattern);
+        setPicture(cmdStore, MessagePicture::Save, true);
+        setPicture(cmdNew, MessagePicture::RecordNew, true);
+    } else {
+        setPicture(cmdWhichMsgs, MessagePicture::NewMessages, true);
+        cmdWhichMsgs->setAccessibleName(QStringLiteral("Show New Messages"));
+        setWindowTitle(gCurrentMailbox + kSavedCaption);
+        fillMessageList(kSavedMessagePattern);
+        setPicture(cmdStore, MessagePicture::Save, false);
+        setPicture(cmdNew, MessagePicture::RecordNew, false);
+    }
+    cmdWhichMsgs->setToolTip(cmdWhichMsgs->accessibleName());
+    lstMessages_Click();
+}
+
+// ---------------------------------------------------------------- new, save, delete, view
+
+void frmPlayMBXMsgs::cmdNew_Click()
+{
+    const QString title = QStringLiteral("Record New Message");
+    QString number;
+    if (!TakeNewMessageNumber(gCurrentMailbox, &number)) {
+        plat::messageBox(this,
+                         QStringLiteral("The profile of the mailbox ") + gCurrentMailbox
+                             + QStringLiteral(" could not be read."),
+                         title, plat::MsgIcon::Exclamation);
+        return;
+    }
+    gMessageFolder = folder();
+    gMessageFileName = QStringLiteral("VOICEMSG.") + number;
+    gNoExtensionsButton = 1;
+    // The Play/Record window records on its own panel, not on the player's.
+    gMailboxPlayerMode = 0;
+    {
+        BusyPointer busy(this);
+        ShowPlayRecord(this);
+    }
+    const QString recorded = plat::findNoCase(gMessageFolder, gMessageFileName);
+    if (recorded.isEmpty())
+        return;
+    if (!AdvanceMessageCounter(gCurrentMailbox, number))
+        plat::messageBox(this,
+                         QStringLiteral("The next message number could not be stored in the "
+                                        "profile of the mailbox ")
+                             + gCurrentMailbox + QLatin1Char('.'),
+                         title, plat::MsgIcon::Exclamation);
+    fillMessageList(recorded);
+    for (int i = 0; i < lstMessages->count(); ++i) {
+        if (messageOf(lstMessages->item(i)) == recorded)
+            lstMessages->setCurrentRow(i);
+    }
+}
+
+void frmPlayMBXMsgs::cmdStore_Click()
+{
+    const QString title = QStringLiteral("Save Message");
+    QListWidgetItem *item = lstMessages->currentItem();
+    if (!item) {
+        plat::messageBox(this, QStringLiteral("There are no messages to save."), title);
+        return;
+    }
+    if (!saveCommentIfChanged())
+        return;
+    const int index = lstMessages->currentRow();
+    const QString file = messageOf(item);
+    QString detail;
+    switch (SaveMailboxMessage(folder(), file, item->data(kFaxRole).toBool(), &detail)) {
+    case MessageChange::Done:
+        removeSelectedLine(index);
+        return;
+    case MessageChange::Refused:
+        plat::messageBox(this,
+                         QStringLiteral("The message ") + file
+                             + QStringLiteral(" cannot be saved: ") + detail
+                             + QStringLiteral(" already exists."),
+                         title, plat::MsgIcon::Exclamation);
+        return;
+    case MessageChange::Failed:
+        plat::messageBox(this,
+                         QStringLiteral("The message ") + file
+                             + QStringLiteral(" could not be saved; it is kept as it was."),
+                         title, plat::MsgIcon::Exclamation);
+        return;
+    }
+}
+
+void frmPlayMBXMsgs::cmdDelete_Click()
+{
+    BusyPointer busy(this);
+    QListWidgetItem *item = lstMessages->currentItem();
+    if (!item) {
+        plat::messageBox(this, QStringLiteral("There are no messages to delete."),
+                         QStringLiteral("Delete Message"));
+        return;
+    }
+    if (plat::ask(this, QStringLiteral("Deleting mailbox message.  Continue?"),
+                  QStringLiteral("Deleting Message"))
+        != plat::MsgYes)
+        return;
+    const int index = lstMessages->currentRow();
+    const QString file = messageOf(item);
+    const bool fax = item->data(kFaxRole).toBool();
+    QString detail;
+    if (DeleteMailboxMessage(folder(), file, &detail) != MessageChange::Done) {
+        if (!plat::fileExistsNoCase(folder(), file)) {
+            // The message is gone, only its comment stayed.
+            removeSelectedLine(index);
+        }
+        plat::messageBox(this,
+                         QStringLiteral("The message ") + file
+                             + QStringLiteral(" could not be deleted completely."),
+                         QStringLiteral("Delete Message"), plat::MsgIcon::Exclamation);
+        return;
+    }
+    {
+        const QSignalBlocker block(txtComments);
+        txtComments->clear();
+    }
+    if (fax
+        && plat::ask(this, QStringLiteral("This message has a fax attached.  Delete the fax also?"),
+                     QStringLiteral("Attached Fax"))
+            == plat::MsgYes
+        && DeleteMessageFax(folder(), file, &detail) != MessageChange::Done) {
+        removeSelectedLine(index);
+        plat::messageBox(this,
+                         QStringLiteral("The fax of the message ") + file
+                             + QStringLiteral(" could not be deleted completely."),
+                         QStringLiteral("Attached Fax"), plat::MsgIcon::Exclamation);
+        return;
+    }
+    removeSelectedLine(index);
+}
+
+void frmPlayMBXMsgs::cmdView_Click()
+{
+    QListWidgetItem *item = lstMessages->currentItem();
+    if (!item || !item->data(kFaxRole).toBool())
+        return;
+    BusyPointer busy(this);
+    const QString base = MessageFaxBase(messageOf(item));
+    gViewerFile = plat::joinPath(folder(), base + QStringLiteral(".001"))
+        + (showingNew() ? QStringLiteral(" 1") : QStringLiteral(" 3"));
+    ShowInViewer(this);
+}
+
+// ---------------------------------------------------------------- forward
+
+void frmPlayMBXMsgs::cmdForward_Click()
+{
+    QListWidgetItem *item = lstMessages->currentItem();
+    if (!item) {
+        plat::messageBox(this, QStringLiteral("There are no messages to Forward."),
+                         QStringLiteral("Forward Message"));
+    } else {
+        forwardMessage(messageOf(item), item->data(kFaxRole).toBool());
+    }
+    // Nothing of this forward is left for a later one to carry.
+    gForwardMsgName.clear();
+    gForwardMsgOrigName.clear();
+    gForwardFaxName.clear();
+    gNoExtensionsButton = 0;
+    setCursor(Qt::ArrowCursor);
+}
+
+bool frmPlayMBXMsgs::forwardMessage(const QString &message, bool hasFax)
+{
+    const QString title = QStringLiteral("Add Annotation");
+    if (gMailboxPlayerMode == 0)
+        gVoiceModeState = 0;
+    gForwardMsgName = message;
+    gForwardMsgOrigName.clear();
+    gForwardFaxName.clear();
+    const QString dir = folder();
+    if (plat::ask(this, QStringLiteral("Do you want to attach a voice annotation to this message?"),
+                  title)
+        == plat::MsgYes) {
+        // An annotation left by an earlier forward is not this one.
+        if (!RemoveMailboxFile(dir, kAnnotationTemp)) {
+            plat::messageBox(this,
+                             QStringLiteral("The old annotation ") + kAnnotationTemp
+                                 + QStringLiteral(" could not be deleted."),
+                             title, plat::MsgIcon::Exclamation);
+            return false;
+        }
+        gNoExtensionsButton = 1;
+        gMailboxPlayerMode = 0;
+        gMessageFolder = dir;
+        gMessageFileName = kAnnotationTemp;
+        {
+            BusyPointer busy(this);
+            ShowPlayRecord(this);
+        }
+        if (plat::fileExistsNoCase(dir, kAnnotationTemp)) {
+            const bool joined = BuildForwardMessage(dir, message);
+            RemoveMailboxFile(dir, kAnnotationTemp);
+            if (!joined) {
+                RemoveMailboxFile(dir, kForwardTemp);
+                plat::messageBox(this,
+                                 QStringLiteral("The annotated message could not be "
+                                                "written into ")
+                                     + kForwardTemp + QLatin1Char('.'),
+                                 title, plat::MsgIcon::Exclamation);
+                return false;
+            }
+            gForwardMsgOrigName = message;
+            gForwardMsgName = kForwardTemp;
+        } else if (plat::ask(this,
+                             QStringLiteral("A voice annotation was NOT recorded.  Do you want to "
+                                            "continue forwarding this message?"),
+                             title)
+                   != plat::MsgYes) {
+            return false;
+        }
+    }
+    if (hasFax)
+        gForwardFaxName = MessageFaxBase(message);
+    {
+        BusyPointer busy(this);
+        OpenWindow(QStringLiteral("frmForwardFaxMsg"), this, QStringLiteral("Forwarding"));
+    }
+    RemoveMailboxFile(dir, kForwardTemp);
+    RemoveMailboxFile(dir, kAnnotationTemp);
+    return true;
+}
+
+// ---------------------------------------------------------------- exit
+
+void frmPlayMBXMsgs::cmdExit_Click()
+{
+    int line = 9;
+    for (int n = 1; n <= 8; ++n) {
+        if (optChan[n]->isChecked()) {
+            line = n;
+            break;
+        }
+    }
+    if (!WriteConsoleLine(line))
+        plat::messageBox(
+            this, QStringLiteral("The line could not be stored in ") + kComDat + QLatin1Char('.'),
+            QStringLiteral("Mailbox Messages"), plat::MsgIcon::Exclamation);
+    setCursor(Qt::WaitCursor);
+    accept();
+}
+
+void frmPlayMBXMsgs::done(int result)
+{
+    // A comment that cannot be written keeps the window open, so no typed
+    // text is lost.
+    if (!saveCommentIfChanged()) {
+        setCursor(Qt::ArrowCursor);
+        return;
+    }
+    gMailboxPlayerMode = 0;
+    gNoExtensionsButton = 0;
+    tmrTimer->stop();
+    if (CurrentMailboxPlayerView() == this)
+        SetMailboxPlayerView(nullptr);
+    if (EngineConversation::instance().mailboxLog() == List1)
+        EngineConversation::instance().setMailboxLog(nullptr);
+    setCursor(Qt::ArrowCursor);
+    QDialog::done(result);
+}
+
+// ---------------------------------------------------------------- the player
+
+bool frmPlayMBXMsgs::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
+        if (watched == cmdPlay)
+            pnlPRButton->setText(QStringLiteral("Play Message"));
+        else if (watched == cmdNext)
+            pnlPRButton->setText(QStringLiteral("Play Next Message"));
+        else if (watched == cmdPrevious)
+            pnlPRButton->setText(QStringLiteral("Play Previous Message"));
+        else if (watched == Panel3D2
+                 && event->type() == QEvent::MouseMove
+                 // A move over a button reaches the panel too.
+                 && !Panel3D2->childAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
+            pnlPRButton->clear();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmPlayMBXMsgs::playStep(int step)
+{
+    if (lstMessages->count() == 0) {
+        plat::messageBox(this, QStringLiteral("There are no messages to play."),
+                         QStringLiteral("Play Message"));
+        return;
+    }
+    const int row = lstMessages->currentRow();
+    if (step > 0 && row < lstMessages->count() - 1)
+        lstMessages->setCurrentRow(row + 1);
+    else if (step < 0 && row > 0)
+        lstMessages->setCurrentRow(row - 1);
+    cmdPlay_Click();
+}
+
+void frmPlayMBXMsgs::cmdPlay_Click()
+{
+    QListWidgetItem *item = lstMessages->currentItem();
+    if (!item) {
+        plat::messageBox(this, QStringLiteral("There are no messages to play."),
+                         QStringLiteral("Play Message"));
+        return;
+    }
+    LoadPlayRecordHidden();
+    gNoExtensionsButton = 1;
+    gMailboxPlayerMode = 1;
+    SetMailboxPlayerView(this);
+    EngineConversation::instance().setMailboxLog(List1);
+    gMessageFolder = folder();
+    gMessageFileName = messageOf(item);
+    if (!plat::dirFiles(gMessageFolder, gMessageFileName).contains(gMessageFileName)) {
+        plat::messageBox(this,
+                         QStringLiteral("The message file ") + gMessageFileName
+                             + QStringLiteral(" does not exist."),
+                         QStringLiteral("Play Message"));
+        return;
+    }
+    // Disabled before the engine is started (which lets events run), so a
+    // second press cannot start a second play.
+    setPlayButtonsEnabled(false);
+    StartEngineLink();
+    if (gEngineStartResult <= 31) {
+        showIdleButtons();
+        return;
+    }
+    setStatusColour(Qt::black);
+    pnlStatus->show();
+    gMailboxButtonAction = 4;
+    if (gVoiceModeState != 0) {
+        gMailboxButtonAction = 1;
+        cmdButton->show();
+        cmdButton_Click();
+    } else {
+        gMailboxStatus1 = QStringLiteral("PLEASE WAIT");
+        gMailboxStatus2 = QStringLiteral("Initializing Voice Mode");
+        showStatus(gMailboxStatus1, gMailboxStatus2);
+        cmdButton->setText(QStringLiteral("&Cancel"));
+        cmdButton->show();
+        gVoiceModeState = 1;
+        sendToEngine(EngineCommand(gLocalChannel, QStringLiteral("01")));
+    }
+    gSendingToEngine = 0;
+}
+
+void frmPlayMBXMsgs::sendToEngine(const QString &command)
+{
+    mLastCommand = command;
+    plat::doEvents();
+    gSendingToEngine = 1;
+    EngineConversation::instance().text1()->setText(command);
+    PokeEngine();
+    // The same text as the box held raised no change: the flag would
+    // swallow the engine's answer.
+    gSendingToEngine = 0;
+    plat::doEvents();
+}
+
+void frmPlayMBXMsgs::cmdButton_Click()
+{
+    tmrTimer->stop();
+    setStatusColour(Qt::black);
+    switch (gMailboxButtonAction) {
+    case 1:
+    case 2: // the player only plays: a record start is never armed here
+        gMailboxStatus2 = QStringLiteral("Playing ") + gMessageFileName;
+        gMailboxStatus1.clear();
+        gMailboxButtonAction = 3;
+        cmdButton->setText(QStringLiteral("&Stop"));
+        showStatus(gMailboxStatus1, gMailboxStatus2);
+        sendToEngine(
+            EnginePlayCommand(gLocalChannel, gVoiceConfig, gMessageFolder, gMessageFileName));
+        break;
+    case 3:
+        gMailboxStatus1 = QStringLiteral("Please Wait");
+        gMailboxStatus2 = QStringLiteral("Resetting Modem.");
+        gMailboxButtonAction = 5;
+        cmdButton->setText(QStringLiteral("E&xit"));
+        showStatus(gMailboxStatus1, gMailboxStatus2);
+        sendToEngine(EngineCommand(gLocalChannel, QStringLiteral("99")));
+        cmdButton->show();
+        break;
+    case 4:
+        pnlStatus->hide();
+        cmdButton->hide();
+        showIdleButtons();
+        sendToEngine(EngineCommand(gLocalChannel, QStringLiteral("99")));
+        break;
+    case 5:
+        pnlStatus->hide();
+        cmdButton->hide();
+        showIdleButtons();
+        break;
+    default:
+        break;
+    }
+    showStatus(gMailboxStatus1, gMailboxStatus2);
+    gSendingToEngine = 0;
+}
+
+void frmPlayMBXMsgs::setStatusColour(const QColor &colour)
+{
+    for (QLabel *l : {lblStatus1, lblStatus2}) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, colour);
+        l->setPalette(p);
+    }
+}
+
+void frmPlayMBXMsgs::setPlayButtonsEnabled(bool enabled)
+{
+    setPicture(cmdPlay, MessagePicture::Play, enabled);
+    setPicture(cmdNext, MessagePicture::Next, enabled);
+    setPicture(cmdPrevious, MessagePicture::Previous, enabled);
+}
+
+void frmPlayMBXMsgs::tmrTimer_Timer()
+{
+    tmrTimer->stop();
+    // A reset whose panel has been closed is no longer watched.
+    if (pnlStatus->isHidden())
+        return;
+    setStatusColour(Qt::red);
+    lblStatus1->setText(QStringLiteral("ERROR - Timed Out"));
+    lblStatus2->setText(QStringLiteral("While Resetting Modem"));
+    cmdButton->setText(QStringLiteral("&Continue"));
+    cmdButton->show();
+    gMailboxButtonAction = 4;
+}
+
+void frmPlayMBXMsgs::engineGone()
+{
+    // A play whose engine has gone never reports its end: say so, and let
+    // Continue close the panel without sending anything.
+    if (pnlStatus->isHidden())
+        return;
+    tmrTimer->stop();
+    gVoiceModeState = 0;
+    gMailboxStatus1 = QStringLiteral("Cannot continue.");
+    gMailboxStatus2 = QStringLiteral("The engine does not answer.");
+    gMailboxButtonAction = 5;
+    showStatus(gMailboxStatus1, gMailboxStatus2);
+    cmdButton->setText(QStringLiteral("&Continue"));
+    cmdButton->show();
+}
+
+void frmPlayMBXMsgs::setTimerEnabled(bool enabled)
+{
+    if (enabled)
+        tmrTimer->start(PlayRecordTimeout());
+    else
+        tmrTimer->stop();
+}
+
+void frmPlayMBXMsgs::setButtonCaption(const QString &caption)
+{
+    cmdButton->setText(caption);
+}
+
+void frmPlayMBXMsgs::setButtonVisible(bool visible)
+{
+    cmdButton->setVisible(visible);
+}
+
+void frmPlayMBXMsgs::showStatus(const QString &line1, const QString &line2)
+{
+    lblStatus1->setText(line1);
+    lblStatus2->setText(line2);
+}
+
+void frmPlayMBXMsgs::setStatusPanelVisible(bool visible)
+{
+    pnlStatus->setVisible(visible);
+}
+
+void frmPlayMBXMsgs::showIdleButtons()
+{
+    setPlayButtonsEnabled(true);
+}
+
+void RegisterMessageWindows()
+{
+    RegisterWindowOpener(QStringLiteral("frmPlayMBXMsgs"), [](QWidget *parent) {
+        frmPlayMBXMsgs w(parent);
+        plat::execModal(&w);
+    });
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The messages of a mailbox as the messages window lists and changes them:
+// the fixed-column list line, saving (with the fax pages), deleting (with
+// the comments and the fax), and the annotated message a forward carries.
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The date of a list line in the short date form of the locale, the time
+// as "hh:mma/p" (12-hour clock, a or p).
+QString ListDateText(const QDate &date);
+QString ListTimeText(const QTime &time);
+
+// A message's list line: its file name padded to 12, two blanks, the date
+// padded to 10, the time, two blanks, the seconds padded to 5, then "Yes"
+// or "No" for the fax. Longer texts are kept whole.
+QString MessageListLine(const QString &file, const QDateTime &changed, int seconds, bool hasFax);
+
+struct MessageListEntry
+{
+    QString file; // as it is named on disk
+    QString line;
+    bool hasFax = false;
+};
+// The lines for the files of folder matching pattern, in the order the
+// listing gives them; the first file decides the rate of them all.
+QList<MessageListEntry> MessageListEntries(const QString &folder, const QString &pattern);
+
+// How a save or a delete ended.
+enum class MessageChange {
+    Done,
+    // A target name is taken: nothing was renamed.
+    Refused,
+    // A step failed; what was renamed was put back (save), or what was
+    // deleted stays deleted (delete).
+    Failed,
+};
+// Saves the new message file (VOICEMSG.nnn becomes VOICESTR.nnn) and, with
+// withFax, every file of its fax (RECVnnn.* becomes RESTnnn.*). Every
+// target name is checked first; *detail names the taken or failing file.
+MessageChange SaveMailboxMessage(const QString &folder, const QString &file, bool withFax,
+                                 QString *detail);
+// Deletes the message file and its comment VOICEnnn._TX.
+MessageChange DeleteMailboxMessage(const QString &folder, const QString &file, QString *detail);
+// Deletes every file of the message's fax (RECVnnn.* or RESTnnn.*) and the
+// fax's comment RECVnnn._TX.
+MessageChange DeleteMessageFax(const QString &folder, const QString &file, QString *detail);
+
+// Where the messages of a forward join behind its annotation: bytes are
+// taken from this one (counted from 1) up to, not including, the last.
+inline constexpr qint64 kForwardJoinByte = 550;
+inline constexpr int kForwardGapBytes = 5000;
+// _FORWARD.MSG in folder: the whole of _ANNTMP.MSG, 5000 bytes of 0, then
+// the message from its byte 550 up to its last byte (a message of 550 bytes
+// or less adds nothing). Written beside and renamed; false when a file
+// could not be read or the result not written.
+bool BuildForwardMessage(const QString &folder, const QString &messageFile);
+// Removes a file of the folder under its name in any case; true when none
+// is left.
+bool RemoveMailboxFile(const QString &folder, const QString &name);
+
+// The seam through which tests make a rename or delete of a mailbox file
+// fail (the path given); empty: none fails.
+void SetMailboxFileFaultHook(std::function<bool(const QString &path)> hook);

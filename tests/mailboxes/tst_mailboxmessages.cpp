@@ -1,0 +1,601 @@
+// The mailbox messages window as the owner uses it: the list lines, the
+// New/Saved switch, recording a new message through the engine stand-in,
+// saving and deleting with the fax and the comments, viewing the fax in the
+// viewer stand-in, comments kept, and a forward's annotated message.
+#include "boxes.h"
+#include "enginefolder.h"
+#include "mailboxfixture.h"
+#include "widgets.h"
+
+#include "console/core/mailboxstore.h"
+#include "console/core/openers.h"
+#include "console/core/playrecord.h"
+#include "console/core/viewerlink.h"
+#include "console/mailboxes/frmplaymbxmsgs.h"
+#include "console/mailboxes/mailboxfiles.h"
+#include "console/mailboxes/mailboxglobals.h"
+#include "console/mailboxes/mailboxmessages.h"
+#include "console/script/messagecomment.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+const QDateTime kWhen(QDate(2026, 1, 5), QTime(15, 7));
+
+void setTime(const MailboxFolder &pf, const QString &name, const QDateTime &when = kWhen)
+{
+    QFile f(pf.file(name));
+    f.open(QIODevice::ReadWrite);
+    f.setFileTime(when, QFileDevice::FileModificationTime);
+}
+} // namespace
+
+class TestMailboxMessages : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<MailboxFolder> pf;
+    std::unique_ptr<frmPlayMBXMsgs> w;
+
+    void open()
+    {
+        w = std::make_unique<frmPlayMBXMsgs>();
+        w->show();
+    }
+    QStringList lines() const { return listLines(w->lstMessages); }
+    void select(const QString &file)
+    {
+        for (int i = 0; i < w->lstMessages->count(); ++i) {
+            if (frmPlayMBXMsgs::messageOf(w->lstMessages->item(i)) == file)
+                w->lstMessages->setCurrentRow(i);
+        }
+    }
+    QString pane() const { return w->txtComments->toPlainText(); }
+    void voice(const QString &name, qint64 size, quint8 marker = 0)
+    {
+        pf->write(name, voiceBytes(size, marker));
+        setTime(*pf, name);
+    }
+    // The Play/Record window records for the owner: the engine stand-in
+    // writes the file when its record time is up.
+    static void recordThroughWindow(QDialog &d)
+    {
+        d.findChild<QToolButton *>("cmdPlay1")->click();
+        auto *status = d.findChild<QPushButton *>("cmdButton");
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), QString("&Continue"), 10000);
+        status->click();
+        QTRY_VERIFY_WITH_TIMEOUT(d.findChild<QFrame *>("pnlStatus")->isHidden(), 10000);
+        d.findChild<QToolButton *>("cmdExit")->click();
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void init()
+    {
+        pf = std::make_unique<MailboxFolder>();
+        pf->mailbox("JOHN");
+        gSelectedMailbox = "JOHN";
+        gLocalChannel.clear();
+        gForwardMsgName.clear();
+        gForwardMsgOrigName.clear();
+        gForwardFaxName.clear();
+        RegisterWindowOpener("frmForwardFaxMsg", {});
+        RegisterWindowOpener("frmPlayOptions", {});
+        resetEngineConversation();
+        SetMailboxFileFaultHook({});
+    }
+    void cleanup()
+    {
+        w.reset();
+        SetMailboxFileFaultHook({});
+        pf.reset();
+    }
+
+    void listLinesByteExact_data();
+    void listLinesByteExact();
+    void newSavedSwitch();
+    void channelFromComDatAndStoredOnExit();
+    void recordNewMessage();
+    void recordCancelledChangesNothing();
+    void saveWithFaxPages();
+    void saveRefusedWhenTargetTaken();
+    void saveFailingPartWayPutsBack();
+    void deleteWithFaxAndComments_data();
+    void deleteWithFaxAndComments();
+    void deleteFailingKeepsLine();
+    void viewHandsFaxToViewer();
+    void commentsKeptAcrossSelectionsAndExit();
+    void commentThatCannotBeSavedKeepsWindow();
+    void forwardWithAnnotation();
+    void forwardLeftoverAnnotationNotUsed();
+    void forwardWithoutAnnotation();
+    void forwardEmptyList();
+};
+
+void TestMailboxMessages::listLinesByteExact_data()
+{
+    QTest::addColumn<int>("marker");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("2000 a second") << 182
+                                   << QStringList({"VOICEMSG.001  1/5/26    03:07p  12   No",
+                                                   "VOICEMSG.002  1/5/26    03:07p  4    Yes",
+                                                   "VOICEMSG.1000  1/5/26    03:07p  2    No"});
+    QTest::newRow("3500 a second") << 7
+                                   << QStringList({"VOICEMSG.001  1/5/26    03:07p  7    No",
+                                                   "VOICEMSG.002  1/5/26    03:07p  2    Yes",
+                                                   "VOICEMSG.1000  1/5/26    03:07p  1    No"});
+}
+
+void TestMailboxMessages::listLinesByteExact()
+{
+    QFETCH(int, marker);
+    QFETCH(QStringList, expected);
+    voice("JOHN/VOICEMSG.001", 24000, quint8(marker));
+    voice("JOHN/VOICEMSG.002", 7400, 0);
+    voice("JOHN/VOICEMSG.1000", 3000, 0);
+    pf->write("JOHN/RECV002.001", "page 1");
+    pf->write("JOHN/RECV002.002", "page 2");
+    voice("JOHN/VOICESTR.004", 2000);
+    open();
+    QCOMPARE(w->windowTitle(), QStringLiteral("JOHN - NEW Messages"));
+    QCOMPARE(lines(), expected);
+    QCOMPARE(w->lstMessages->currentRow(), 0);
+    QVERIFY(!w->cmdView->isEnabled());
+    select("VOICEMSG.002");
+    QVERIFY(w->cmdView->isEnabled());
+    // A message of four digits is served by its whole name.
+    select("VOICEMSG.1000");
+    QCOMPARE(frmPlayMBXMsgs::messageOf(w->lstMessages->currentItem()),
+             QStringLiteral("VOICEMSG.1000"));
+    // Morning and noon on the 12-hour clock.
+    QCOMPARE(ListTimeText(QTime(0, 5)), QStringLiteral("12:05a"));
+    QCOMPARE(ListTimeText(QTime(12, 30)), QStringLiteral("12:30p"));
+    QCOMPARE(
+        MessageListLine("VOICESTR.010", QDateTime(QDate(2026, 12, 25), QTime(9, 1)), 1000, true),
+        QStringLiteral("VOICESTR.010  12/25/26  09:01a  1000 Yes"));
+}
+
+void TestMailboxMessages::newSavedSwitch()
+{
+    voice("JOHN/VOICEMSG.001", 4000);
+    voice("JOHN/VOICESTR.002", 4000);
+    voice("JOHN/VOICESTR.003", 4000);
+    pf->write("JOHN/REST003.001", "p");
+    open();
+    QCOMPARE(lines().size(), 1);
+    QVERIFY(w->cmdStore->isEnabled());
+    QVERIFY(w->cmdNew->isEnabled());
+    QCOMPARE(w->cmdWhichMsgs->accessibleName(), QStringLiteral("Show Saved Messages"));
+    w->cmdWhichMsgs->click();
+    QCOMPARE(w->windowTitle(), QStringLiteral("JOHN - SAVED Messages"));
+    QCOMPARE(lines(),
+             QStringList({"VOICESTR.002  1/5/26    03:07p  1    No",
+                          "VOICESTR.003  1/5/26    03:07p  1    Yes"}));
+    QVERIFY(!w->cmdStore->isEnabled());
+    QVERIFY(!w->cmdNew->isEnabled());
+    QCOMPARE(w->cmdWhichMsgs->accessibleName(), QStringLiteral("Show New Messages"));
+    // The engine left a message meanwhile: it shows on the way back.
+    voice("JOHN/VOICEMSG.005", 4000);
+    w->cmdWhichMsgs->click();
+    QCOMPARE(w->windowTitle(), QStringLiteral("JOHN - NEW Messages"));
+    QCOMPARE(lines().size(), 2);
+    QVERIFY(w->cmdStore->isEnabled());
+}
+
+void TestMailboxMessages::channelFromComDatAndStoredOnExit()
+{
+    pf->write("COM.DAT", "1,3\r\n2,5\r\n\r\n\r\n\r\n\r\n\r\n\r\n4\r\n");
+    open();
+    QVERIFY(w->optChan[4]->isChecked());
+    QCOMPARE(gLocalChannel, QStringLiteral("4"));
+    w->optChan[5]->click();
+    QCOMPARE(gLocalChannel, QStringLiteral("5"));
+    w->cmdExit->click();
+    QVERIFY(!w->isVisible());
+    QCOMPARE(pf->read("COM.DAT"), QByteArray("1,3\r\n2,5\r\n\r\n\r\n\r\n\r\n\r\n\r\n5\r\n"));
+
+    // The close box does not store the choice; a COM.DAT without line 9
+    // gives line 1.
+    pf->write("COM.DAT", "1,3\r\n");
+    open();
+    QVERIFY(w->optChan[1]->isChecked());
+    w->optChan[7]->click();
+    w->close();
+    QCOMPARE(pf->read("COM.DAT"), QByteArray("1,3\r\n"));
+}
+
+void TestMailboxMessages::recordNewMessage()
+{
+    pf->mailbox("JOHN", true, profileWithNumber("12"));
+    voice("JOHN/VOICEMSG.003", 4000);
+    // A comment left behind by a deleted message 012 is not inherited.
+    pf->write("JOHN/_MSGTXT/VOICE012._TX", "old");
+    pf->write("COM.DAT", "1,3\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n");
+    pointEngineAt(*pf);
+    QVERIFY(installEngineIn(*pf, "KALMWENG.EXE", "recordtime 300\n"));
+    SetEngineStartWait(5000);
+    gVoiceConfig.item(3) = "1";
+    open();
+    BoxRecorder boxes;
+    ModalDriver modal;
+    modal.then([](QDialog &d) {
+        QCOMPARE(d.findChild<QLabel *>("lblFilename")->text(), QStringLiteral("VOICEMSG.013"));
+        QVERIFY(!d.findChild<QToolButton *>("cmdExtensions")->isEnabled());
+        recordThroughWindow(d);
+    });
+    w->cmdNew->click();
+    QCOMPARE(modal.opened, QStringList {"frmPlayRecord"});
+    QVERIFY(engineLogIn(*pf).contains("WROTE " + pf->file("JOHN/VOICEMSG.013")));
+    QVERIFY(ReadMailboxProfile("JOHN", ProfileFile::Voice));
+    QCOMPARE(gMailboxProfile.item(3), QStringLiteral("14"));
+    QCOMPARE(lines().size(), 2);
+    QCOMPARE(frmPlayMBXMsgs::messageOf(w->lstMessages->currentItem()),
+             QStringLiteral("VOICEMSG.013"));
+    QCOMPARE(pane(), QString());
+    QCOMPARE(boxes.count(), 0);
+    endEngines();
+}
+
+void TestMailboxMessages::recordCancelledChangesNothing()
+{
+    pf->mailbox("JOHN", true, profileWithNumber("12"));
+    open();
+    const QByteArray profile = pf->read("JOHN/PROFILE.DAT");
+    ModalDriver modal;
+    modal.then([](QDialog &d) { d.findChild<QToolButton *>("cmdExit")->click(); });
+    BoxRecorder boxes;
+    w->cmdNew->click();
+    QCOMPARE(modal.opened, QStringList {"frmPlayRecord"});
+    QCOMPARE(pf->read("JOHN/PROFILE.DAT"), profile);
+    QVERIFY(lines().isEmpty());
+    QCOMPARE(pf->files("JOHN"), QStringList {"PROFILE.DAT"});
+}
+
+void TestMailboxMessages::saveWithFaxPages()
+{
+    voice("JOHN/VOICEMSG.001", 4000);
+    voice("JOHN/VOICEMSG.003", 4000);
+    voice("JOHN/VOICEMSG.004", 4000);
+    pf->write("JOHN/RECV003.001", "page 1");
+    pf->write("JOHN/RECV003.002", "page 2");
+    pf->write("JOHN/_MSGTXT/VOICE003._TX", "call back");
+    pf->write("JOHN/_MSGTXT/RECV003._TX", "prices");
+    open();
+    select("VOICEMSG.003");
+    QCOMPARE(pane(), QStringLiteral("call back"));
+    BoxRecorder boxes;
+    w->cmdStore->click();
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(pf->files("JOHN"),
+             QStringList({"PROFILE.DAT", "REST003.001", "REST003.002", "VOICEMSG.001",
+                          "VOICEMSG.004", "VOICESTR.003"}));
+    QCOMPARE(pf->read("JOHN/REST003.002"), QByteArray("page 2"));
+    QCOMPARE(pf->files("JOHN/_MSGTXT"), QStringList({"RECV003._TX", "VOICE003._TX"}));
+    QCOMPARE(lines().size(), 2);
+    // The line before the saved one is selected, with its comment.
+    QCOMPARE(frmPlayMBXMsgs::messageOf(w->lstMessages->currentItem()),
+             QStringLiteral("VOICEMSG.001"));
+    QCOMPARE(pane(), QString());
+    w->cmdWhichMsgs->click();
+    QCOMPARE(lines(), QStringList {"VOICESTR.003  1/5/26    03:07p  1    Yes"});
+    QCOMPARE(pane(), QStringLiteral("call back"));
+
+    // With an empty list.
+    w->cmdWhichMsgs->click();
+    w->cmdStore->click();
+    w->cmdStore->click();
+    QVERIFY(lines().isEmpty());
+    w->cmdStore->click();
+    QCOMPARE(boxes.last().text, QStringLiteral("There are no messages to save."));
+    QCOMPARE(boxes.last().title, QStringLiteral("Save Message"));
+}
+
+void TestMailboxMessages::saveRefusedWhenTargetTaken()
+{
+    voice("JOHN/VOICEMSG.003", 4000);
+    pf->write("JOHN/RECV003.001", "page 1");
+    pf->write("JOHN/RECV003.002", "page 2");
+    pf->write("JOHN/REST003.002", "another fax's page");
+    open();
+    const QStringList before = pf->files("JOHN");
+    BoxRecorder boxes;
+    w->cmdStore->click();
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().title, QStringLiteral("Save Message"));
+    QCOMPARE(boxes.last().text,
+             QStringLiteral("The message VOICEMSG.003 cannot be saved: "
+                            "REST003.002 already exists."));
+    QCOMPARE(pf->files("JOHN"), before);
+    QCOMPARE(lines().size(), 1);
+}
+
+void TestMailboxMessages::saveFailingPartWayPutsBack()
+{
+    voice("JOHN/VOICEMSG.003", 4000);
+    pf->write("JOHN/RECV003.001", "page 1");
+    pf->write("JOHN/RECV003.002", "page 2");
+    open();
+    const QStringList before = pf->files("JOHN");
+    SetMailboxFileFaultHook([](const QString &path) { return path.endsWith("RECV003.002"); });
+    BoxRecorder boxes;
+    w->cmdStore->click();
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().text,
+             QStringLiteral("The message VOICEMSG.003 could not be saved; it is kept as it was."));
+    QCOMPARE(pf->files("JOHN"), before);
+    QCOMPARE(lines().size(), 1);
+}
+
+void TestMailboxMessages::deleteWithFaxAndComments_data()
+{
+    QTest::addColumn<bool>("withFax");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QStringList>("comments");
+    QTest::newRow("fax too") << true << QStringList({"PROFILE.DAT", "VOICESTR.001"})
+                             << QStringList {"VOICE001._TX"};
+    QTest::newRow("fax kept") << false
+                              << QStringList(
+                                     {"PROFILE.DAT", "REST004.001", "REST004.002", "VOICESTR.001"})
+                              << QStringList({"RECV004._TX", "VOICE001._TX"});
+}
+
+void TestMailboxMessages::deleteWithFaxAndComments()
+{
+    QFETCH(bool, withFax);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, comments);
+    voice("JOHN/VOICESTR.001", 4000);
+    voice("JOHN/VOICESTR.004", 4000);
+    pf->write("JOHN/REST004.001", "page 1");
+    pf->write("JOHN/REST004.002", "page 2");
+    pf->write("JOHN/_MSGTXT/VOICE001._TX", "keep");
+    pf->write("JOHN/_MSGTXT/VOICE004._TX", "call back");
+    pf->write("JOHN/_MSGTXT/RECV004._TX", "prices");
+    open();
+    w->cmdWhichMsgs->click();
+    select("VOICESTR.004");
+    BoxRecorder boxes;
+    boxes.answer(plat::MsgYes);
+    boxes.answer(withFax ? plat::MsgYes : plat::MsgNo);
+    w->cmdDelete->click();
+    QCOMPARE(boxes.count(), 2);
+    QCOMPARE(boxes.boxes[0].title, QStringLiteral("Deleting Message"));
+    QCOMPARE(boxes.boxes[0].text, QStringLiteral("Deleting mailbox message.  Continue?"));
+    QCOMPARE(boxes.boxes[0].icon, plat::MsgIcon::Exclamation);
+    QCOMPARE(boxes.boxes[1].title, QStringLiteral("Attached Fax"));
+    QCOMPARE(boxes.boxes[1].text,
+             QStringLiteral("This message has a fax attached.  Delete the fax also?"));
+    QCOMPARE(pf->files("JOHN"), left);
+    QCOMPARE(pf->files("JOHN/_MSGTXT"), comments);
+    QCOMPARE(lines().size(), 1);
+    QCOMPARE(pane(), QStringLiteral("keep"));
+    QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+
+    // No: nothing goes.
+    boxes.answer(plat::MsgNo);
+    w->cmdDelete->click();
+    QCOMPARE(pf->files("JOHN"), left);
+}
+
+void TestMailboxMessages::deleteFailingKeepsLine()
+{
+    voice("JOHN/VOICEMSG.001", 4000);
+    pf->write("JOHN/_MSGTXT/VOICE001._TX", "call back");
+    open();
+    SetMailboxFileFaultHook([](const QString &path) { return path.endsWith("VOICEMSG.001"); });
+    BoxRecorder boxes;
+    boxes.answer(plat::MsgYes);
+    w->cmdDelete->click();
+    QCOMPARE(boxes.count(), 2);
+    QCOMPARE(boxes.last().title, QStringLiteral("Delete Message"));
+    QCOMPARE(boxes.last().text,
+             QStringLiteral("The message VOICEMSG.001 could not be deleted completely."));
+    QVERIFY(pf->exists("JOHN/VOICEMSG.001"));
+    QVERIFY(pf->exists("JOHN/_MSGTXT/VOICE001._TX"));
+    QCOMPARE(lines().size(), 1);
+    QCOMPARE(pane(), QStringLiteral("call back"));
+}
+
+void TestMailboxMessages::viewHandsFaxToViewer()
+{
+    voice("JOHN/VOICEMSG.002", 4000);
+    voice("JOHN/VOICESTR.003", 4000);
+    pf->write("JOHN/RECV002.001", "page 1");
+    pf->write("JOHN/REST003.001", "page 1");
+    QVERIFY(QFile::link(qEnvironmentVariable("CALLORA_BIN_DIR") + "/VIEWER.EXE",
+                        pf->file("VIEWER.EXE")));
+    qputenv("VIEWER_LOG", pf->file("VIEWER.LOG").toLocal8Bit());
+    gViewerLinkOpen = 0;
+    SetViewerStartWait(5000);
+    open();
+    BoxRecorder boxes;
+    w->cmdView->click();
+    const QString page = pf->file("JOHN/RECV002.001") + " 1";
+    QTRY_VERIFY_WITH_TIMEOUT(pf->read("VIEWER.LOG").contains(page.toLocal8Bit()), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(plat::windowExists(kViewerWindowTitle), 10000);
+    // A saved message's fax, to the viewer now running.
+    w->cmdWhichMsgs->click();
+    w->cmdView->click();
+    const QString saved = pf->file("JOHN/REST003.001") + " 3";
+    QTRY_VERIFY_WITH_TIMEOUT(pf->read("VIEWER.LOG").contains(saved.toLocal8Bit()), 10000);
+    QCOMPARE(boxes.count(), 0);
+    endProcess(ViewerProcessId());
+}
+
+void TestMailboxMessages::commentsKeptAcrossSelectionsAndExit()
+{
+    voice("JOHN/VOICEMSG.001", 4000);
+    voice("JOHN/VOICEMSG.002", 4000);
+    pf->write("JOHN/_MSGTXT/VOICE002._TX", "second");
+    open();
+    QCOMPARE(pane(), QString());
+    QTest::keyClicks(w->txtComments, "call");
+    QTest::keyClick(w->txtComments, Qt::Key_Return);
+    QTest::keyClicks(w->txtComments, "back");
+    select("VOICEMSG.002");
+    QCOMPARE(pf->read("JOHN/_MSGTXT/VOICE001._TX"), QByteArray("call\r\nback"));
+    QCOMPARE(pane(), QStringLiteral("second"));
+    // Unchanged: nothing is written.
+    select("VOICEMSG.001");
+    QCOMPARE(pf->read("JOHN/_MSGTXT/VOICE002._TX"), QByteArray("second"));
+    QCOMPARE(pane(), QStringLiteral("call\nback"));
+    w->txtComments->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w->txtComments, "!");
+    w->cmdExit->click();
+    QCOMPARE(pf->read("JOHN/_MSGTXT/VOICE001._TX"), QByteArray("call\r\nback!"));
+    // The close box saves too.
+    open();
+    select("VOICEMSG.002");
+    w->txtComments->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w->txtComments, " too");
+    w->close();
+    QCOMPARE(pf->read("JOHN/_MSGTXT/VOICE002._TX"), QByteArray("second too"));
+    // The switch saves.
+    open();
+    w->txtComments->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w->txtComments, "?");
+    w->cmdWhichMsgs->click();
+    QCOMPARE(pf->read("JOHN/_MSGTXT/VOICE001._TX"), QByteArray("call\r\nback!?"));
+}
+
+void TestMailboxMessages::commentThatCannotBeSavedKeepsWindow()
+{
+    voice("JOHN/VOICEMSG.001", 4000);
+    voice("JOHN/VOICEMSG.002", 4000);
+    open();
+    QTest::keyClicks(w->txtComments, "typed");
+    // _MSGTXT cannot take the comment: a file stands in its place.
+    QDir(pf->file("JOHN/_MSGTXT")).removeRecursively();
+    pf->write("JOHN/_MSGTXT", "not a folder");
+    BoxRecorder boxes;
+    select("VOICEMSG.002");
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().title, QStringLiteral("Save Comment"));
+    QCOMPARE(frmPlayMBXMsgs::messageOf(w->lstMessages->currentItem()),
+             QStringLiteral("VOICEMSG.001"));
+    QCOMPARE(pane(), QStringLiteral("typed"));
+    w->cmdExit->click();
+    QVERIFY(w->isVisible());
+    QCOMPARE(boxes.count(), 2);
+}
+
+void TestMailboxMessages::forwardWithAnnotation()
+{
+    const QByteArray annotation(1000, 'a');
+    QByteArray message = voiceBytes(10550, 254);
+    for (int i = 0; i < message.size(); ++i)
+        message[i] = char(i % 251);
+    pf->write("JOHN/VOICEMSG.003", message);
+    pf->write("JOHN/RECV003.001", "page 1");
+    open();
+    QByteArray forwarded;
+    QStringList globals;
+    RegisterWindowOpener("frmForwardFaxMsg", [&](QWidget *) {
+        forwarded = pf->read("JOHN/_FORWARD.MSG");
+        globals << gForwardMsgName << gForwardMsgOrigName << gForwardFaxName;
+        QVERIFY(!pf->exists("JOHN/_ANNTMP.MSG"));
+    });
+    ModalDriver modal;
+    modal.then([&](QDialog &d) {
+        QCOMPARE(d.findChild<QLabel *>("lblFilename")->text(), QStringLiteral("ANNOTATION"));
+        QCOMPARE(gMessageFolder, pf->file("JOHN"));
+        // The owner records the annotation.
+        pf->write("JOHN/_ANNTMP.MSG", annotation);
+        d.findChild<QToolButton *>("cmdExit")->click();
+    });
+    BoxRecorder boxes;
+    boxes.answer(plat::MsgYes);
+    w->cmdForward->click();
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().title, QStringLiteral("Add Annotation"));
+    QCOMPARE(boxes.last().text,
+             QStringLiteral("Do you want to attach a voice annotation to this message?"));
+    QCOMPARE(modal.opened, QStringList {"frmPlayRecord"});
+    QCOMPARE(forwarded.size(), 1000 + 5000 + 10000);
+    QCOMPARE(forwarded, annotation + QByteArray(5000, '\0') + message.mid(549, 10000));
+    QCOMPARE(globals, QStringList({"_FORWARD.MSG", "VOICEMSG.003", "RECV003"}));
+    QCOMPARE(pf->files("JOHN"), QStringList({"PROFILE.DAT", "RECV003.001", "VOICEMSG.003"}));
+    QCOMPARE(gForwardMsgName, QString());
+    QCOMPARE(gForwardMsgOrigName, QString());
+    QCOMPARE(gForwardFaxName, QString());
+    QCOMPARE(gNoExtensionsButton, 0);
+    RegisterWindowOpener("frmForwardFaxMsg", {});
+}
+
+void TestMailboxMessages::forwardLeftoverAnnotationNotUsed()
+{
+    voice("JOHN/VOICESTR.003", 4000);
+    pf->write("JOHN/_ANNTMP.MSG", "left over");
+    open();
+    w->cmdWhichMsgs->click();
+    int opened = 0;
+    RegisterWindowOpener("frmForwardFaxMsg", [&](QWidget *) { ++opened; });
+    ModalDriver modal;
+    modal.then([](QDialog &d) { d.findChild<QToolButton *>("cmdExit")->click(); });
+    BoxRecorder boxes;
+    boxes.answer(plat::MsgYes);
+    boxes.answer(plat::MsgNo);
+    w->cmdForward->click();
+    QCOMPARE(boxes.count(), 2);
+    QCOMPARE(boxes.last().text,
+             QStringLiteral("A voice annotation was NOT recorded.  Do you want "
+                            "to continue forwarding this message?"));
+    QCOMPARE(opened, 0);
+    QVERIFY(!pf->exists("JOHN/_ANNTMP.MSG"));
+    QCOMPARE(gForwardMsgName, QString());
+    RegisterWindowOpener("frmForwardFaxMsg", {});
+}
+
+void TestMailboxMessages::forwardWithoutAnnotation()
+{
+    voice("JOHN/VOICESTR.003", 4000);
+    pf->write("JOHN/REST003.001", "page 1");
+    open();
+    w->cmdWhichMsgs->click();
+    // An earlier forward's fax is not carried by this one.
+    gForwardFaxName = "RECV009";
+    BoxRecorder boxes;
+    boxes.answer(plat::MsgNo);
+    QStringList globals;
+    RegisterWindowOpener("frmForwardFaxMsg", [&](QWidget *) {
+        globals << gForwardMsgName << gForwardMsgOrigName << gForwardFaxName;
+    });
+    w->cmdForward->click();
+    QCOMPARE(globals, QStringList({"VOICESTR.003", "", "REST003"}));
+    QCOMPARE(gForwardFaxName, QString());
+    // Until the forwarding window is built, its opener says so.
+    RegisterWindowOpener("frmForwardFaxMsg", {});
+    boxes.answer(plat::MsgNo);
+    w->cmdForward->click();
+    QCOMPARE(boxes.last().title, kNotAvailableTitle);
+}
+
+void TestMailboxMessages::forwardEmptyList()
+{
+    open();
+    BoxRecorder boxes;
+    w->cmdForward->click();
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().title, QStringLiteral("Forward Message"));
+    QCOMPARE(boxes.last().text, QStringLiteral("There are no messages to Forward."));
+    w->cmdDelete->click();
+    QCOMPARE(boxes.last().text, QStringLiteral("There are no messages to delete."));
+    w->cmdPlay->click();
+    QCOMPARE(boxes.last().text, QStringLiteral("There are no messages to play."));
+    w->cmdNext->click();
+    QCOMPARE(boxes.last().title, QStringLiteral("Play Message"));
+    QCOMPARE(boxes.count(), 4);
+}
+
+QTEST_MAIN(TestMailboxMessages)
+#include "tst_mailboxmessages.moc"
