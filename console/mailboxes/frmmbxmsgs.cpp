@@ -6,6 +6,7 @@
 #include "console/script/nodeopeners.h"
 #include "console/script/scriptindex.h"
 #include "console/script/scriptwidgets.h"
+#include "frmforwardtimes.h"
 #include "frmplaymbxmsgs.h"
 #include "mailboxglobals.h"
 #include "mailboxlist.h"
@@ -281,4 +282,5 @@ void RegisterMailboxWindows()
         plat::execModal(&w);
     });
     RegisterMessageWindows();
+    RegisterForwardTimesWindow();
 }

@@ -20,6 +20,7 @@
 #include "console/core/openers.h"
 #include "console/core/playrecord.h"
 #include "console/core/setupwindows.h"
+#include "console/mailboxes/frmforwardtimes.h"
 #include "console/mailboxes/frmmbxmsgs.h"
 #include "console/mailboxes/frmplaymbxmsgs.h"
 #include "console/script/entrymode.h"
@@ -116,6 +117,7 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmReplaceFaxName") << make<frmReplaceFaxName>() << false;
     QTest::newRow("frmMBXMsgs") << make<frmMBXMsgs>() << false;
     QTest::newRow("frmPlayMBXMsgs") << make<frmPlayMBXMsgs>() << false;
+    QTest::newRow("frmForwardTimes") << make<frmForwardTimes>() << false;
     QTest::newRow("frmSystemMsgs") << make<frmSystemMsgs>() << false;
     QTest::newRow("frmAddSysMsg") << Factory([] {
         return std::unique_ptr<QWidget>(new frmAddSysMsg(nullptr, nullptr));
