@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstring>
 #include <functional>
@@ -32,6 +33,55 @@ AreaShrinker::AreaShrinker(int srcWidth, int srcHeight, QSize target)
         m_xBin[size_t(x)] = bin;
         m_xWeight[size_t(x)] = float(std::min(1.0, end - x));
     }
+    m_spans.resize(size_t(m_tw));
+    for (int j = 0; j < m_tw; ++j) {
+        const double x0 = j * m_sx, x1 = j + 1 == m_tw ? m_sw : (j + 1) * m_sx;
+        Span &s = m_spans[size_t(j)];
+        s.first = std::min(m_sw, int(std::ceil(x0 - 1e-9)));
+        s.last = std::max(s.first, std::min(m_sw, int(std::floor(x1 + 1e-9))));
+        s.left = s.first > 0 && s.first - x0 > 1e-9 ? s.first - 1 : -1;
+        s.leftWeight = s.left >= 0 ? float(s.first - x0) : 0.f;
+        s.right = s.last < m_sw && x1 - s.last > 1e-9 ? s.last : -1;
+        s.rightWeight = s.right >= 0 ? float(x1 - s.last) : 0.f;
+    }
+}
+
+void AreaShrinker::addRow(int y, const quint32 *pixels)
+{
+    if (y < 0 || y >= m_sh)
+        return;
+    // Whole pixels are summed in integers; only the pixels on the border of
+    // two target columns are split by weight.
+    float *row = m_row.data();
+    for (int j = 0; j < m_tw; ++j) {
+        const Span &sp = m_spans[size_t(j)];
+        quint32 b = 0, g = 0, r = 0, a = 0;
+        for (int x = sp.first; x < sp.last; ++x) {
+            const quint32 p = pixels[x];
+            b += p & 0xFF;
+            g += (p >> 8) & 0xFF;
+            r += (p >> 16) & 0xFF;
+            a += p >> 24;
+        }
+        float fb = float(b), fg = float(g), fr = float(r), fa = float(a);
+        auto part = [&](int x, float w) {
+            const quint32 p = pixels[x];
+            fb += w * float(p & 0xFF);
+            fg += w * float((p >> 8) & 0xFF);
+            fr += w * float((p >> 16) & 0xFF);
+            fa += w * float(p >> 24);
+        };
+        if (sp.left >= 0)
+            part(sp.left, sp.leftWeight);
+        if (sp.right >= 0)
+            part(sp.right, sp.rightWeight);
+        float *t = row + 4 * j;
+        t[0] = fb;
+        t[1] = fg;
+        t[2] = fr;
+        t[3] = fa;
+    }
+    addReduced(y);
 }
 
 void AreaShrinker::addRow(int y, const quint32 *pixels, int count, int x0, int dx)
@@ -63,6 +113,12 @@ void AreaShrinker::addRow(int y, const quint32 *pixels, int count, int x0, int d
     }
     if (alphaAnd != 0xFF000000u)
         m_alpha = true;
+    addReduced(y);
+}
+
+void AreaShrinker::addReduced(int y)
+{
+    const float *row = m_row.data();
     const int bin = std::min(m_th - 1, int(y / m_sy));
     const float w = float(std::min(1.0, (bin + 1) * m_sy - y));
     auto add = [&](int ty, float weight) {
@@ -77,17 +133,25 @@ void AreaShrinker::addRow(int y, const quint32 *pixels, int count, int x0, int d
 
 QImage AreaShrinker::result() const
 {
-    QImage out(m_tw, m_th, m_alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const float norm = float(1.0 / (m_sx * m_sy));
+    auto value = [&](const float *s, int i) {
+        return quint32(std::clamp(int(s[i] * norm + 0.5f), 0, 255));
+    };
+    // Translucent when any cell pixel is: whole rows summed above do not
+    // say whether each of their pixels was opaque.
+    bool alpha = m_alpha;
+    for (size_t i = 3; !alpha && i < m_sum.size(); i += 4)
+        alpha = value(m_sum.data(), int(i)) < 255;
+    QImage out(m_tw, m_th, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (out.isNull())
         return out;
-    const float norm = float(1.0 / (m_sx * m_sy));
+    const int lo = m_swapped ? 2 : 0, hi = m_swapped ? 0 : 2;
     for (int y = 0; y < m_th; ++y) {
         auto *line = reinterpret_cast<quint32 *>(out.scanLine(y));
         const float *s = m_sum.data() + size_t(y) * size_t(m_tw) * 4;
-        for (int x = 0; x < m_tw; ++x, s += 4) {
-            auto c = [&](int i) { return quint32(std::clamp(int(s[i] * norm + 0.5f), 0, 255)); };
-            line[x] = c(0) | c(1) << 8 | c(2) << 16 | (m_alpha ? c(3) : 0xFFu) << 24;
-        }
+        for (int x = 0; x < m_tw; ++x, s += 4)
+            line[x] = value(s, lo) | value(s, 1) << 8 | value(s, hi) << 16
+                | (alpha ? value(s, 3) : 0xFFu) << 24;
     }
     return out;
 }
@@ -322,15 +386,9 @@ RowDecodeResult decodeTiff(int fd, qint64 size, QSize target, const ReserveFn &r
     uint16_t orientation = ORIENTATION_TOPLEFT;
     TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
     AreaShrinker shrink(int(w), int(h), outputSize(w, h, target));
-    std::vector<quint32> row(w);
-    auto put = [&](int y, const uint32_t *abgr) {
-        // libtiff packs R in the low byte; Qt wants B there.
-        for (uint32_t x = 0; x < w; ++x) {
-            const uint32_t p = abgr[x];
-            row[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
-        }
-        shrink.addRow(y, row.data());
-    };
+    // libtiff packs red in the low byte; the shrinker swaps at the end.
+    shrink.setRedBlueSwapped(true);
+    auto put = [&](int y, const uint32_t *abgr) { shrink.addRow(y, abgr); };
     // Rows come bottom-up from libtiff's RGBA readers; orientations other
     // than top-down and bottom-up are left to the general component.
     if (orientation != ORIENTATION_TOPLEFT && orientation != ORIENTATION_BOTLEFT)
@@ -404,6 +462,87 @@ quint32 maskValue(quint32 v, quint32 m)
     return quint32((quint64(x) * 255 + max / 2) / max);
 }
 
+// Run-length bitmaps (RLE8, RLE4), bottom-up. Pixels a run skips keep
+// colour 0, as the general component leaves them.
+RowDecodeResult decodeBmpRuns(int fd, qint64 size, qint64 offset, qint32 w, qint64 h, int bpp,
+                              const std::vector<quint32> &palette, QSize target,
+                              const ReserveFn &reserve)
+{
+    std::vector<uchar> buf(64 * 1024);
+    qint64 bufStart = offset, bufEnd = offset;
+    bool failed = false;
+    auto byte = [&](qint64 at) -> int {
+        if (at < bufStart || at >= bufEnd) {
+            const qint64 n = std::min<qint64>(qint64(buf.size()), size - at);
+            if (n <= 0 || !preadAll(fd, buf.data(), size_t(n), at)) {
+                failed = true;
+                return 0;
+            }
+            bufStart = at;
+            bufEnd = at + n;
+        }
+        return buf[size_t(at - bufStart)];
+    };
+    reserve(qint64(buf.size()) + qint64(w) * 8 + shrinkerBytes(outputSize(w, h, target)));
+    AreaShrinker shrink(w, int(h), outputSize(w, h, target));
+    std::vector<uchar> index(static_cast<size_t>(w), 0);
+    std::vector<quint32> row(static_cast<size_t>(w));
+    qint64 y = 0; // file row, from the bottom
+    qint64 x = 0;
+    auto flush = [&] {
+        for (qint32 i = 0; i < w; ++i)
+            row[size_t(i)] = palette[index[size_t(i)]];
+        shrink.addRow(int(h - 1 - y), row.data());
+        std::fill(index.begin(), index.end(), 0);
+        ++y;
+        x = 0;
+    };
+    auto put = [&](int v) {
+        if (x < w)
+            index[size_t(x)] = uchar(v);
+        ++x;
+    };
+    qint64 at = offset;
+    bool end = false;
+    while (!end && y < h && !failed) {
+        const int n = byte(at), c = byte(at + 1);
+        at += 2;
+        if (n > 0) {
+            for (int i = 0; i < n; ++i)
+                put(bpp == 8 ? c : ((i & 1) ? (c & 0xF) : (c >> 4)));
+        } else if (c == 0) {
+            flush();
+        } else if (c == 1) {
+            end = true;
+        } else if (c == 2) {
+            const int dx = byte(at), dy = byte(at + 1);
+            at += 2;
+            for (int k = 0; k < dy && y < h; ++k) {
+                const qint64 keep = x;
+                flush();
+                x = keep;
+            }
+            x += dx;
+        } else {
+            // c literal pixels, padded to a whole word.
+            const qint64 bytes = bpp == 8 ? c : (c + 1) / 2;
+            for (int i = 0; i < c; ++i) {
+                const int b = byte(at + (bpp == 8 ? i : i / 2));
+                put(bpp == 8 ? b : ((i & 1) ? (b & 0xF) : (b >> 4)));
+            }
+            at += bytes + (bytes & 1);
+        }
+    }
+    if (failed || (!end && y < h))
+        return notTaken("runs cut short"); // the general reader decides
+    while (y < h)
+        flush();
+    RowDecodeResult r;
+    r.image = shrink.result();
+    r.status = r.image.isNull() ? RowDecodeResult::NotTaken : RowDecodeResult::Done;
+    return r;
+}
+
 RowDecodeResult decodeBmp(int fd, qint64 size, QSize target, const ReserveFn &reserve)
 {
     uchar head[14 + 124] = {};
@@ -411,16 +550,21 @@ RowDecodeResult decodeBmp(int fd, qint64 size, QSize target, const ReserveFn &re
         return notTaken("short header");
     const quint32 dataOffset = qFromLittleEndian<quint32>(head + 10);
     const quint32 infoSize = qFromLittleEndian<quint32>(head + 14);
-    if (infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108 && infoSize != 124)
+    const bool os2 = infoSize == 12;
+    if (!os2 && infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108
+        && infoSize != 124)
         return notTaken("header kind");
     if (size < 14 + qint64(infoSize))
         return notTaken("short header");
-    const qint32 w = qFromLittleEndian<qint32>(head + 18);
-    const qint32 hSigned = qFromLittleEndian<qint32>(head + 22);
-    const quint16 planes = qFromLittleEndian<quint16>(head + 26);
-    const quint16 bpp = qFromLittleEndian<quint16>(head + 28);
-    const quint32 compression = qFromLittleEndian<quint32>(head + 30);
-    quint32 colours = qFromLittleEndian<quint32>(head + 46);
+    // The OS/2 header holds sixteen-bit sizes and three-byte colours.
+    const qint32 w
+        = os2 ? qFromLittleEndian<quint16>(head + 18) : qFromLittleEndian<qint32>(head + 18);
+    const qint32 hSigned
+        = os2 ? qFromLittleEndian<quint16>(head + 20) : qFromLittleEndian<qint32>(head + 22);
+    const quint16 planes = qFromLittleEndian<quint16>(head + (os2 ? 22 : 26));
+    const quint16 bpp = qFromLittleEndian<quint16>(head + (os2 ? 24 : 28));
+    const quint32 compression = os2 ? 0 : qFromLittleEndian<quint32>(head + 30);
+    quint32 colours = os2 ? 0 : qFromLittleEndian<quint32>(head + 46);
     if (w <= 0 || hSigned == 0 || hSigned == INT32_MIN || planes != 1)
         return notTaken("size");
     const bool topDown = hSigned < 0;
@@ -432,8 +576,11 @@ RowDecodeResult decodeBmp(int fd, qint64 size, QSize target, const ReserveFn &re
     }
     quint32 rm = 0, gm = 0, bm = 0, am = 0;
     const bool fields = compression == 3 || compression == 6;
-    if (compression != 0 && !fields)
-        return notTaken("encoding"); // run lengths and embedded pictures
+    const bool runs = (compression == 1 && bpp == 8) || (compression == 2 && bpp == 4);
+    if (compression != 0 && !fields && !runs)
+        return notTaken("encoding"); // embedded pictures, odd pairings
+    if (runs && topDown)
+        return notTaken("top-down run lengths");
     if (fields) {
         if (bpp != 16 && bpp != 32)
             return notTaken("bit fields depth");
@@ -461,16 +608,22 @@ RowDecodeResult decodeBmp(int fd, qint64 size, QSize target, const ReserveFn &re
     std::vector<quint32> palette;
     if (bpp <= 8) {
         const quint32 most = 1u << bpp;
+        const int entry = os2 ? 3 : 4;
+        if (os2 && dataOffset > 26)
+            colours = (dataOffset - 26) / 3;
         if (colours == 0 || colours > most)
             colours = most;
-        std::vector<uchar> pal(size_t(colours) * 4);
+        std::vector<uchar> pal(size_t(colours) * size_t(entry));
         if (!preadAll(fd, pal.data(), pal.size(), 14 + qint64(infoSize)))
             return notTaken("palette");
         palette.resize(most, 0xFF000000u);
-        for (quint32 i = 0; i < colours; ++i)
-            palette[i] = 0xFF000000u | pal[4 * i] | quint32(pal[4 * i + 1]) << 8
-                | quint32(pal[4 * i + 2]) << 16;
+        for (quint32 i = 0; i < colours; ++i) {
+            const uchar *c = pal.data() + size_t(entry) * i;
+            palette[i] = 0xFF000000u | c[0] | quint32(c[1]) << 8 | quint32(c[2]) << 16;
+        }
     }
+    if (runs)
+        return decodeBmpRuns(fd, size, dataOffset, w, h, bpp, palette, target, reserve);
     const qint64 stride = ((qint64(w) * bpp + 31) / 32) * 4;
     if (qint64(dataOffset) + stride * h > size)
         return notTaken("short data"); // a cut file: the general reader decides

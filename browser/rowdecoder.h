@@ -23,19 +23,30 @@ public:
     AreaShrinker(int srcWidth, int srcHeight, QSize target);
     // One source row of straight (not premultiplied) ARGB32 pixels; or
     // count pixels of it, at columns x0, x0 + dx, ... (an interlace pass).
-    void addRow(int y, const quint32 *pixels) { addRow(y, pixels, m_sw, 0, 1); }
+    void addRow(int y, const quint32 *pixels);
     void addRow(int y, const quint32 *pixels, int count, int x0, int dx);
+    // Rows hold red in the low byte and blue in the third (libtiff's order).
+    void setRedBlueSwapped(bool on) { m_swapped = on; }
     // The target picture; alpha when any source pixel was not opaque.
     QImage result() const;
 
 private:
+    void addReduced(int y);
+    struct Span
+    {
+        int first, last; // pixels wholly inside the target column
+        int left, right; // the pixels it shares with its neighbours (-1: none)
+        float leftWeight, rightWeight;
+    };
     int m_sw, m_sh, m_tw, m_th;
+    std::vector<Span> m_spans; // per target column
     std::vector<int> m_xBin; // first target column of each source column
     std::vector<float> m_xWeight; // its share in that column (rest: the next)
     std::vector<float> m_row; // one source row reduced across
     std::vector<float> m_sum; // target rows x columns x B, G, R, A
     double m_sx, m_sy;
     bool m_alpha = false;
+    bool m_swapped = false;
 };
 
 struct RowDecodeResult

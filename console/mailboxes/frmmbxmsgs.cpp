@@ -8,6 +8,7 @@
 #include "console/script/scriptwidgets.h"
 #include "frmforwardtimes.h"
 #include "frmplaymbxmsgs.h"
+#include "frmvmbxoptions.h"
 #include "mailboxglobals.h"
 #include "mailboxlist.h"
 #include "platform/messagebox.h"
@@ -281,6 +282,7 @@ void RegisterMailboxWindows()
         frmMBXMsgs w(parent);
         plat::execModal(&w);
     });
+    RegisterMailboxOptionsWindows();
     RegisterMessageWindows();
     RegisterForwardTimesWindow();
 }

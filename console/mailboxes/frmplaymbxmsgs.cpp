@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -139,6 +140,7 @@ frmPlayMBXMsgs::frmPlayMBXMsgs(QWidget *parent) : QDialog(parent)
     int x = 8;
     for (QToolButton *b : {cmdPrevious, cmdPlay, cmdNext}) {
         b->move(x, 6);
+        b->setMouseTracking(true);
         b->installEventFilter(this);
         x += 47;
     }
@@ -643,7 +645,10 @@ bool frmPlayMBXMsgs::eventFilter(QObject *watched, QEvent *event)
             pnlPRButton->setText(QStringLiteral("Play Next Message"));
         else if (watched == cmdPrevious)
             pnlPRButton->setText(QStringLiteral("Play Previous Message"));
-        else if (watched == Panel3D2)
+        else if (watched == Panel3D2
+                 && event->type() == QEvent::MouseMove
+                 // A move over a button reaches the panel too.
+                 && !Panel3D2->childAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
             pnlPRButton->clear();
     }
     return QDialog::eventFilter(watched, event);

@@ -310,6 +310,20 @@ QPixmap ButtonPicture(ButtonFace face)
         arrow(p, QPointF(S * 0.3, S * 0.55), QPointF(S * 0.3, S * 0.8), kBlue);
         arrow(p, QPointF(S * 0.3, S * 0.8), QPointF(S - 3, S * 0.8), kBlue);
         break;
+    case ButtonFace::Paging:
+        speaker(p, 2, 4, S * 0.7);
+        pen(p, kRed, 2.5);
+        p.drawLine(QPointF(S * 0.82, 5), QPointF(S * 0.82, S * 0.6));
+        p.drawPoint(QPointF(S * 0.82, S * 0.8));
+        break;
+    case ButtonFace::CallForward:
+        handset(p, 1, 0, S * 0.65);
+        arrow(p, QPointF(S * 0.35, S * 0.8), QPointF(S - 3, S * 0.8), kGreen);
+        break;
+    case ButtonFace::Forward:
+        page(p, 3, 3, S * 0.55, S - 10);
+        arrow(p, QPointF(S * 0.4, S * 0.7), QPointF(S - 3, S * 0.7), kGreen);
+        break;
     case ButtonFace::New:
         page(p, 5, 3, S * 0.6, S - 6);
         pen(p, kGreen, 3);

@@ -22,6 +22,9 @@ enum class ButtonFace {
     Faxes,
     Edit,
     Route, // choose where a call goes
+    Paging, // local paging
+    CallForward, // forward calls to a number
+    Forward, // pass messages and faxes on
 };
 QPixmap ButtonPicture(ButtonFace face);
 

@@ -20,9 +20,12 @@
 #include "console/core/openers.h"
 #include "console/core/playrecord.h"
 #include "console/core/setupwindows.h"
+#include "console/mailboxes/frmcallforwarding.h"
 #include "console/mailboxes/frmforwardtimes.h"
+#include "console/mailboxes/frmlocalpaging.h"
 #include "console/mailboxes/frmmbxmsgs.h"
 #include "console/mailboxes/frmplaymbxmsgs.h"
+#include "console/mailboxes/frmvmbxoptions.h"
 #include "console/script/entrymode.h"
 #include "console/script/filechooser.h"
 #include "console/script/frmcallerid.h"
@@ -42,6 +45,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -59,6 +63,20 @@ using Factory = std::function<std::unique_ptr<QWidget>()>;
 template<class W> Factory make()
 {
     return [] { return std::unique_ptr<QWidget>(new W(nullptr)); };
+}
+
+// A window of the mailbox JOHN, made in the test's program folder first.
+template<class W> Factory makeForMailbox(const char *profileFile = "PROFILE.DAT")
+{
+    return [profileFile] {
+        QDir().mkpath(gProgramDir + QStringLiteral("/JOHN"));
+        QFile f(gProgramDir + QStringLiteral("/JOHN/") + QLatin1String(profileFile));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(",GREETING,1,2,2,2\r\n1,\"\",,1,1,\"\",0\r\n1,\"\",,1,1,\"\",0\r\n"
+                    "0,PAGEMSG,3\r\n0,\"\",1,0\r\n0,\r\n");
+        gCurrentMailbox = QStringLiteral("JOHN");
+        return std::unique_ptr<QWidget>(new W(nullptr));
+    };
 }
 } // namespace
 Q_DECLARE_METATYPE(Factory)
@@ -125,6 +143,9 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmVectorChoices") << make<frmVectorChoices>() << false;
     QTest::newRow("frmVector") << make<frmVector>() << false;
     QTest::newRow("frmCallerID") << make<frmCallerID>() << false;
+    QTest::newRow("frmVMBXOptions") << makeForMailbox<frmVMBXOptions>() << false;
+    QTest::newRow("frmCallForwarding") << makeForMailbox<frmCallForwarding>() << false;
+    QTest::newRow("frmLocalPaging") << makeForMailbox<frmLocalPaging>() << false;
     for (int mode : {kEntryAdd, kEntryReplace}) {
         QTest::addRow("frmCallerIDEntry %d", mode) << Factory([mode] {
             // The entry window lives inside its list window, which goes with it.
@@ -243,6 +264,25 @@ void tst_Conventions::closeBoxWritesNothing_data()
         {"frmRecordOptions", make<frmRecordOptions>()}, {"frmMsgExts", make<frmMsgExts>()},
         {"frmAdvancedOpts", make<frmAdvancedOpts>()},   {"frmVector", make<frmVector>()},
     };
+    // The mailbox options windows, each on a mailbox of its own kind.
+    const QList<QPair<const char *, Factory>> mailboxWindows {
+        {"frmVMBXOptions", makeForMailbox<frmVMBXOptions>()},
+    };
+    for (const auto &[name, factory] : mailboxWindows) {
+        QTest::addRow("%s close box", name) << factory << 0;
+        QTest::addRow("%s Escape", name) << factory << 1;
+        QTest::addRow("%s Save", name) << factory << 2;
+    }
+    // The forwarding windows write only the mailbox's profile; their Save has
+    // tests of its own.
+    const QList<QPair<const char *, Factory>> forwardingWindows {
+        {"frmCallForwarding", makeForMailbox<frmCallForwarding>()},
+        {"frmLocalPaging", makeForMailbox<frmLocalPaging>()},
+    };
+    for (const auto &[name, factory] : forwardingWindows) {
+        QTest::addRow("%s close box", name) << factory << 0;
+        QTest::addRow("%s Escape", name) << factory << 1;
+    }
     for (const auto &[name, factory] : windows) {
         QTest::addRow("%s close box", name) << factory << 0;
         QTest::addRow("%s Escape", name) << factory << 1;

@@ -1,0 +1,48 @@
+#pragma once
+// Pieces shared by the mailbox options windows: the bold dialog frame,
+// captions, bordered labels, the blue status words and the message-file
+// paths they hand to the Play/Record window.
+#include <QRect>
+#include <QString>
+
+class QDialog;
+class QLabel;
+class QWidget;
+
+// The script dialogs' frame (close box only, fixed size, button face) with
+// the bold font of these windows.
+void setUpMailboxDialog(QDialog *dialog, const QString &name, const QString &title, QSize size);
+QLabel *captionLabel(QWidget *parent, const QString &text, QRect where);
+// A bordered label that shows a value; accessible says what it is.
+QLabel *valueLabel(QWidget *parent, const QString &name, const QString &accessible, QRect where);
+// A status word in blue.
+QLabel *statusLabel(QWidget *parent, const QString &name, const QString &accessible, QRect where);
+
+// Points gMessageFolder at the mailbox folder and gMessageFileName at
+// base.<message file type> and shows the Play/Record window, the opener
+// under the hourglass meanwhile. The base is checked by the name rule
+// first: a refused name shows its box and nothing is played.
+void PlayRecordInMailbox(QWidget *opener, const QString &mailbox, const QString &base);
+
+class QPushButton;
+class QToolButton;
+
+// The top panel of the forwarding windows: the toggle button over "caption"
+// and its blue ON/OFF word. The button turns the word over; nothing else
+// changes until Save.
+struct TogglePanel
+{
+    QPushButton *button = nullptr;
+    QLabel *state = nullptr;
+};
+TogglePanel makeTogglePanel(QWidget *window, const QString &buttonName, const QString &buttonText,
+                            const QString &caption, const QString &stateName, int width);
+// The bottom panel "Panel3D2" with cmdCancel on the left and cmdSave on the
+// right; Cancel rejects the window.
+QToolButton *makeCancelSavePanel(QDialog *window, QRect where, QToolButton **cancel);
+
+// Saves gMailboxProfile into the mailbox's PROFILE.DAT. If it cannot be
+// written, gMailboxProfile goes back to before and the box notSaved, title
+// says so; false then.
+bool SaveForwardingProfile(QWidget *window, const class MailboxProfile &before,
+                           const QString &notSaved, const QString &title);
