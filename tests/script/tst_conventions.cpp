@@ -24,6 +24,7 @@
 #include "console/mailboxes/frmforwardtimes.h"
 #include "console/mailboxes/frmlocalpaging.h"
 #include "console/mailboxes/frmmbxmsgs.h"
+#include "console/mailboxes/frminet.h"
 #include "console/mailboxes/frmplaymbxmsgs.h"
 #include "console/mailboxes/frmvmbxoptions.h"
 #include "console/script/entrymode.h"
@@ -135,7 +136,8 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmReplaceFaxName") << make<frmReplaceFaxName>() << false;
     QTest::newRow("frmMBXMsgs") << make<frmMBXMsgs>() << false;
     QTest::newRow("frmPlayMBXMsgs") << make<frmPlayMBXMsgs>() << false;
-    QTest::newRow("frmForwardTimes") << make<frmForwardTimes>() << false;
+    QTest::newRow("frmInet") << make<frmInet>() << false;
+    QTest::newRow("frmShowInet") << make<frmShowInet>() << false;
     QTest::newRow("frmSystemMsgs") << make<frmSystemMsgs>() << false;
     QTest::newRow("frmAddSysMsg") << Factory([] {
         return std::unique_ptr<QWidget>(new frmAddSysMsg(nullptr, nullptr));
@@ -145,6 +147,7 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmCallerID") << make<frmCallerID>() << false;
     QTest::newRow("frmVMBXOptions") << makeForMailbox<frmVMBXOptions>() << false;
     QTest::newRow("frmCallForwarding") << makeForMailbox<frmCallForwarding>() << false;
+    QTest::newRow("frmForwardTimes") << makeForMailbox<frmForwardTimes>() << false;
     QTest::newRow("frmLocalPaging") << makeForMailbox<frmLocalPaging>() << false;
     for (int mode : {kEntryAdd, kEntryReplace}) {
         QTest::addRow("frmCallerIDEntry %d", mode) << Factory([mode] {
