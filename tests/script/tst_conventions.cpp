@@ -23,6 +23,7 @@
 #include "console/mailboxes/frmcallforwarding.h"
 #include "console/mailboxes/frmlocalpaging.h"
 #include "console/mailboxes/frmmbxmsgs.h"
+#include "console/mailboxes/frminet.h"
 #include "console/mailboxes/frmplaymbxmsgs.h"
 #include "console/mailboxes/frmvmbxoptions.h"
 #include "console/script/entrymode.h"
@@ -134,6 +135,8 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmReplaceFaxName") << make<frmReplaceFaxName>() << false;
     QTest::newRow("frmMBXMsgs") << make<frmMBXMsgs>() << false;
     QTest::newRow("frmPlayMBXMsgs") << make<frmPlayMBXMsgs>() << false;
+    QTest::newRow("frmInet") << make<frmInet>() << false;
+    QTest::newRow("frmShowInet") << make<frmShowInet>() << false;
     QTest::newRow("frmSystemMsgs") << make<frmSystemMsgs>() << false;
     QTest::newRow("frmAddSysMsg") << Factory([] {
         return std::unique_ptr<QWidget>(new frmAddSysMsg(nullptr, nullptr));
