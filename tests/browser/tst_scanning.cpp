@@ -52,6 +52,13 @@ class tst_Scanning : public QObject
         return wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : QSize();
     }
 
+    // About 18 MB at 1200 dpi, read in blocks each taking 0.1 s: half a
+    // minute of reading.
+    void slowDevice()
+    {
+        configure({"resolution 1200.0", "read-delay true", "read-delay-duration 100000"});
+    }
+
 private slots:
     void initTestCase()
     {
@@ -111,8 +118,7 @@ private slots:
     // with an empty picture and no box.
     void cancelMidScan()
     {
-        configure({"read-limit true", "read-limit-size 64", "read-delay true",
-                   "read-delay-duration 100000"});
+        slowDevice();
         TForm9 w;
         w.show();
         w.Scan1->trigger();
@@ -121,7 +127,7 @@ private slots:
         QVERIFY(!w.Scan1->isEnabled());
         // Events are handled meanwhile.
         bool ran = false;
-        QTimer::singleShot(50, [&] { ran = true; });
+        QTimer::singleShot(300, [&] { ran = true; });
         QTRY_VERIFY(ran);
         QVERIFY(w.scanning());
         QElapsedTimer t;
@@ -163,8 +169,7 @@ private slots:
 
     void closingDuringAScanEndsIt()
     {
-        configure({"read-limit true", "read-limit-size 64", "read-delay true",
-                   "read-delay-duration 100000"});
+        slowDevice();
         QElapsedTimer t;
         t.start();
         {
