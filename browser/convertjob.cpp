@@ -41,9 +41,10 @@ struct ConvertJob::Shared
     qint64 estimate(const QString &path) const
     {
         // The file's size stands in for the picture until it is decoded:
-        // compressed photographs hold about ten pixels a byte.
+        // compressed photographs hold about three pixels a byte (files
+        // that compress less are only overestimated).
         const qint64 size = QFileInfo(path).size();
-        return std::clamp<qint64>(size * 10 * kBytesPerPixel, 1 << 20, kBudget);
+        return std::clamp<qint64>(size * 3 * kBytesPerPixel, 1 << 20, kBudget);
     }
 
     void work()

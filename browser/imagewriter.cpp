@@ -14,11 +14,28 @@ using MagickLib::Quantum;
 
 // A picture laid on white, or kept with its transparency, as 32-bit pixels
 // without padding (four bytes a pixel never pad a row).
+bool hasTransparency(const QImage &img)
+{
+    if (!img.hasAlphaChannel())
+        return false;
+    const QImage argb = img.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return true;
+    }
+    return false;
+}
+
+// Decoded pictures come with an alpha channel even when every pixel is
+// opaque; only real transparency is written as such.
 QImage pixelsOf(const QImage &source, bool keepAlpha)
 {
-    if (keepAlpha && source.hasAlphaChannel())
+    const bool transparent = hasTransparency(source);
+    if (keepAlpha && transparent)
         return source.convertToFormat(QImage::Format_ARGB32);
-    if (!source.hasAlphaChannel())
+    if (!transparent)
         return source.convertToFormat(QImage::Format_RGB32);
     QImage flat(source.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);

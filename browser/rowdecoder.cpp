@@ -23,10 +23,18 @@ AreaShrinker::AreaShrinker(int srcWidth, int srcHeight, QSize target)
       m_xBin(size_t(srcWidth)),
       m_xWeight(size_t(srcWidth)),
       m_row(size_t(m_tw) * 4 + 8),
-      m_sum(size_t(m_tw) * size_t(m_th) * 4),
       m_sx(double(srcWidth) / m_tw),
       m_sy(double(srcHeight) / m_th)
 {
+    // At the picture's own size (a full read) rows are kept as they come.
+    if (m_tw == m_sw && m_th == m_sh) {
+        m_direct = QImage(m_sw, m_sh, QImage::Format_ARGB32);
+        m_direct.fill(0xFF000000u);
+        m_xBin.clear();
+        m_xWeight.clear();
+        return;
+    }
+    m_sum.resize(size_t(m_tw) * size_t(m_th) * 4);
     for (int x = 0; x < m_sw; ++x) {
         const int bin = std::min(m_tw - 1, int(x / m_sx));
         const double end = (bin + 1) * m_sx;
@@ -50,6 +58,14 @@ void AreaShrinker::addRow(int y, const quint32 *pixels)
 {
     if (y < 0 || y >= m_sh)
         return;
+    if (!m_direct.isNull()) {
+        auto *line = reinterpret_cast<quint32 *>(m_direct.scanLine(y));
+        for (int x = 0; x < m_sw; ++x) {
+            const quint32 p = pixels[x];
+            line[x] = m_swapped ? (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu) : p;
+        }
+        return;
+    }
     // Whole pixels are summed in integers; only the pixels on the border of
     // two target columns are split by weight.
     float *row = m_row.data();
@@ -89,6 +105,12 @@ void AreaShrinker::addRow(int y, const quint32 *pixels, int count, int x0, int d
     if (y < 0 || y >= m_sh || x0 < 0 || dx < 1)
         return;
     count = std::min(count, (m_sw - x0 + dx - 1) / dx);
+    if (!m_direct.isNull()) {
+        auto *line = reinterpret_cast<quint32 *>(m_direct.scanLine(y));
+        for (int i = 0, x = x0; i < count; ++i, x += dx)
+            line[x] = pixels[i];
+        return;
+    }
     std::fill(m_row.begin(), m_row.end(), 0.f);
     float *row = m_row.data();
     quint32 alphaAnd = 0xFF000000u;
@@ -133,6 +155,8 @@ void AreaShrinker::addReduced(int y)
 
 QImage AreaShrinker::result() const
 {
+    if (!m_direct.isNull())
+        return m_direct;
     const float norm = float(1.0 / (m_sx * m_sy));
     auto value = [&](const float *s, int i) {
         return quint32(std::clamp(int(s[i] * norm + 0.5f), 0, 255));
@@ -167,9 +191,13 @@ QSize outputSize(qint64 w, qint64 h, QSize target)
     return target;
 }
 
-qint64 shrinkerBytes(QSize out)
+// What the shrinker holds for a picture of w by h made at out: the picture
+// itself when nothing is reduced, else its sums.
+qint64 shrinkerBytes(qint64 w, qint64 h, QSize target)
 {
-    return qint64(out.width()) * out.height() * 20;
+    const QSize out = outputSize(w, h, target);
+    const qint64 area = qint64(out.width()) * out.height();
+    return out == QSize(int(w), int(h)) ? area * 4 : area * 20;
 }
 
 bool preadAll(int fd, void *buf, size_t n, qint64 offset)
@@ -251,7 +279,7 @@ bool pngRows(png_structp png, png_infop info, QSize target, const ReserveFn &res
         r.why = QStringLiteral("unexpected pixel layout");
         return true;
     }
-    reserve(qint64(w) * 24 + shrinkerBytes(outputSize(w, h, target)));
+    reserve(qint64(w) * 24 + shrinkerBytes(w, h, target));
     shrink = std::make_unique<AreaShrinker>(int(w), int(h), outputSize(w, h, target));
     row.resize(w);
     if (png_get_interlace_type(png, info) == PNG_INTERLACE_NONE) {
@@ -399,7 +427,7 @@ RowDecodeResult decodeTiff(int fd, qint64 size, QSize target, const ReserveFn &r
         TIFFGetField(tif, TIFFTAG_TILELENGTH, &th);
         if (tw == 0 || th == 0 || qint64(tw) * th > 64LL * 1024 * 1024 / 4)
             return notTaken("tile size");
-        reserve((qint64(tw) * th + qint64(w) * th) * 4 + shrinkerBytes(outputSize(w, h, target)));
+        reserve((qint64(tw) * th + qint64(w) * th) * 4 + shrinkerBytes(w, h, target));
         std::vector<uint32_t> tile(size_t(tw) * th);
         std::vector<uint32_t> band(size_t(w) * th);
         for (uint32_t ty = 0; ty < h; ty += th) {
@@ -423,7 +451,7 @@ RowDecodeResult decodeTiff(int fd, qint64 size, QSize target, const ReserveFn &r
             return notTaken("strip size");
         // A picture in one large strip is decoded whole by libtiff; the
         // reservation lets only as many of those run as memory allows.
-        reserve(qint64(rps) * w * 4 + shrinkerBytes(outputSize(w, h, target)));
+        reserve(qint64(rps) * w * 4 + shrinkerBytes(w, h, target));
         std::vector<uint32_t> strip(size_t(rps) * w);
         for (uint32_t y0 = 0; y0 < h; y0 += rps) {
             if (!TIFFReadRGBAStrip(tif, y0, strip.data()))
@@ -483,7 +511,7 @@ RowDecodeResult decodeBmpRuns(int fd, qint64 size, qint64 offset, qint32 w, qint
         }
         return buf[size_t(at - bufStart)];
     };
-    reserve(qint64(buf.size()) + qint64(w) * 8 + shrinkerBytes(outputSize(w, h, target)));
+    reserve(qint64(buf.size()) + qint64(w) * 8 + shrinkerBytes(w, h, target));
     AreaShrinker shrink(w, int(h), outputSize(w, h, target));
     std::vector<uchar> index(static_cast<size_t>(w), 0);
     std::vector<quint32> row(static_cast<size_t>(w));
@@ -628,7 +656,7 @@ RowDecodeResult decodeBmp(int fd, qint64 size, QSize target, const ReserveFn &re
     if (qint64(dataOffset) + stride * h > size)
         return notTaken("short data"); // a cut file: the general reader decides
     reserve(std::min<qint64>(stride * h, 1 << 20) + stride + qint64(w) * 8
-            + shrinkerBytes(outputSize(w, h, target)));
+            + shrinkerBytes(w, h, target));
     AreaShrinker shrink(w, int(h), outputSize(w, h, target));
     // Rows are read in blocks of about a megabyte.
     const qint64 block = std::max<qint64>(1, (1 << 20) / stride);
@@ -758,7 +786,7 @@ RowDecodeResult decodeGif(int fd, qint64 size, QSize target, const ReserveFn &re
     }
     if (transparent >= 0)
         palette[transparent] &= 0x00FFFFFFu;
-    reserve(w * 8 + shrinkerBytes(outputSize(w, h, target)));
+    reserve(w * 8 + shrinkerBytes(w, h, target));
     AreaShrinker shrink(int(w), int(h), outputSize(w, h, target));
     std::vector<GifPixelType> line(static_cast<size_t>(w));
     std::vector<quint32> row(static_cast<size_t>(w));

@@ -44,6 +44,7 @@ private:
     std::vector<float> m_xWeight; // its share in that column (rest: the next)
     std::vector<float> m_row; // one source row reduced across
     std::vector<float> m_sum; // target rows x columns x B, G, R, A
+    QImage m_direct; // the picture itself, when the target is its own size
     double m_sx, m_sy;
     bool m_alpha = false;
     bool m_swapped = false;

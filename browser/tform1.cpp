@@ -82,6 +82,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     AboutBox = new TAboutBox(this);
     buildFileOperations();
     buildViewing();
+    buildScanning();
 
     // FormCreate.
     StartDir = QDir::currentPath();
@@ -412,14 +413,6 @@ void TForm1::connectHandlers()
         else if (auto *b = qobject_cast<QToolButton *>(sender))
             connect(b, &QToolButton::clicked, this, handler);
     };
-    // What later versions add: viewing, conversion,
-    // printing, scanning and capture.
-    auto soon = [this, on](QObject *sender, const QString &caption) {
-        on(sender, [this, caption] { later(caption); });
-    };
-    soon(Acquire1, QStringLiteral("Acquire"));
-    soon(SelectTwain1, QStringLiteral("Select Twain"));
-    soon(ScreenCapture1, QStringLiteral("Screen Capture"));
     connect(ListView1, &ThumbListView::contextMenuAt, this,
             [this](const QPoint &p) { PopupMenu1->popup(p); });
 

@@ -25,6 +25,7 @@ class TForm2;
 class TForm4;
 class TForm5;
 class TForm8;
+class TForm9;
 class TForm6;
 class TForm7;
 class TOKBottomDlg;
@@ -71,6 +72,7 @@ public:
     TOKBottomDlg *OKBottomDlg; // the image window and its component
     TForm6 *Form6; // Image Convert
     TForm7 *Form7; // the metafile window
+    TForm9 *Form9; // Image Scan
     // The printer chosen in Print Set Up, that both kinds of printing use.
     QPrinter *Printer;
 
@@ -161,6 +163,12 @@ private:
     void LaunchApp1Click();
     // Takes the selected items out of the list.
     void DeleteSelected();
+    // Scanning and screen capture (tform1scan.cpp).
+    void buildScanning();
+    void Acquire1Click();
+    void SelectTwain1Click();
+    void ScreenCapture1Click();
+    void SysHotKey1HotKey();
     // Viewing, the clipboard, conversion and printing (tform1viewing.cpp).
     void buildViewing();
     void ViewButtonClick();

@@ -11,4 +11,4 @@ $SUDO apt-get install -y --no-install-recommends \
   dbus dbus-x11 xvfb xauth x11-apps xdotool \
   libgraphicsmagick++1-dev fonts-urw-base35 libpng-dev libtiff-dev libgif-dev \
   graphicsmagick libvips-tools \
-  libsane-dev sane-utils libxcb1-dev libx11-dev libx11-xcb-dev
+  libsane-dev sane-utils libxcb1-dev libx11-dev libx11-xcb-dev libxtst-dev

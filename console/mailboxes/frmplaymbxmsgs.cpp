@@ -8,6 +8,7 @@
 #include "console/core/viewerlink.h"
 #include "console/script/messagecomment.h"
 #include "console/script/scriptwidgets.h"
+#include "frminet.h"
 #include "mailboxfiles.h"
 #include "mailboxglobals.h"
 #include "mailboxmessages.h"
@@ -859,4 +860,5 @@ void RegisterMessageWindows()
         frmPlayMBXMsgs w(parent);
         plat::execModal(&w);
     });
+    RegisterInternetWindows();
 }

@@ -121,5 +121,6 @@ private:
     QListWidgetItem *mCommentItem = nullptr;
 };
 
-// Registers "frmPlayMBXMsgs" (the mailbox list's Messages).
+// Registers "frmPlayMBXMsgs" (the mailbox list's Messages) and the internet
+// messages window.
 void RegisterMessageWindows();

@@ -5,6 +5,7 @@
 #include "console/core/openers.h"
 #include "console/script/frmvectorchoices.h"
 #include "console/script/scriptwidgets.h"
+#include "frmlocalpaging.h"
 #include "mailboxoptions.h"
 #include "mailboxwidgets.h"
 #include "platform/messagebox.h"
@@ -248,6 +249,7 @@ void frmVMBXOptions::save()
 
 void RegisterMailboxOptionsWindows()
 {
+    RegisterForwardingWindows();
     RegisterWindowOpener(QStringLiteral("frmVMBXOptions"), [](QWidget *parent) {
         frmVMBXOptions w(parent);
         if (!w.loaded()) {

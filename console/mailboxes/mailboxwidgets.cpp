@@ -6,8 +6,14 @@
 #include "console/core/voiceconfig.h"
 #include "console/script/scriptwidgets.h"
 
+#include "console/core/mailboxstore.h"
+#include "platform/messagebox.h"
+
 #include <QDialog>
+#include <QFrame>
 #include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
 
 void setUpMailboxDialog(QDialog *dialog, const QString &name, const QString &title, QSize size)
 {
@@ -57,4 +63,57 @@ void PlayRecordInMailbox(QWidget *opener, const QString &mailbox, const QString 
     gMessageFolder = programPath(mailbox);
     gMessageFileName = base + QLatin1Char('.') + gVoiceConfig.item(19);
     ShowPlayRecord(opener);
+}
+
+TogglePanel makeTogglePanel(QWidget *window, const QString &buttonName, const QString &buttonText,
+                            const QString &caption, const QString &stateName, int width)
+{
+    auto *panel = new QFrame(window);
+    panel->setObjectName(QStringLiteral("Panel3D1"));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setGeometry(6, 6, width - 12, 64);
+    TogglePanel t;
+    t.button = new QPushButton(buttonText, panel);
+    t.button->setObjectName(buttonName);
+    t.button->setGeometry(8, 6, panel->width() - 16, 26);
+    captionLabel(panel, caption, QRect(10, 38, panel->width() - 70, 20));
+    t.state = statusLabel(panel, stateName, caption, QRect(panel->width() - 52, 38, 44, 20));
+    QLabel *state = t.state;
+    QObject::connect(t.button, &QPushButton::clicked, state, [state] {
+        state->setText(state->text() == QLatin1String("ON") ? QStringLiteral("OFF")
+                                                            : QStringLiteral("ON"));
+    });
+    return t;
+}
+
+QToolButton *makeCancelSavePanel(QDialog *window, QRect where, QToolButton **cancel)
+{
+    auto *panel = new QFrame(window);
+    panel->setObjectName(QStringLiteral("Panel3D2"));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setGeometry(where);
+    *cancel = faceButton(panel, "cmdCancel", QStringLiteral("Cancel"), ButtonFace::Cancel);
+    (*cancel)->move(10, 5);
+    QToolButton *save = faceButton(panel, "cmdSave", QStringLiteral("Save"), ButtonFace::Save);
+    save->move(where.width() - 10 - save->width(), 5);
+    // Cancel, Escape and the close box write nothing.
+    QObject::connect(*cancel, &QToolButton::clicked, window, &QDialog::reject);
+    return save;
+}
+
+bool SaveForwardingProfile(QWidget *window, const MailboxProfile &before, const QString &notSaved,
+                           const QString &title)
+{
+    bool saved = false;
+    {
+        BusyPointer busy(window);
+        saved = WriteMailboxProfile(gCurrentMailbox, ProfileFile::Voice);
+    }
+    if (saved)
+        return true;
+    gMailboxProfile = before;
+    plat::messageBox(window, notSaved, title, plat::MsgIcon::Exclamation);
+    return false;
 }

@@ -23,3 +23,26 @@ QLabel *statusLabel(QWidget *parent, const QString &name, const QString &accessi
 // under the hourglass meanwhile. The base is checked by the name rule
 // first: a refused name shows its box and nothing is played.
 void PlayRecordInMailbox(QWidget *opener, const QString &mailbox, const QString &base);
+
+class QPushButton;
+class QToolButton;
+
+// The top panel of the forwarding windows: the toggle button over "caption"
+// and its blue ON/OFF word. The button turns the word over; nothing else
+// changes until Save.
+struct TogglePanel
+{
+    QPushButton *button = nullptr;
+    QLabel *state = nullptr;
+};
+TogglePanel makeTogglePanel(QWidget *window, const QString &buttonName, const QString &buttonText,
+                            const QString &caption, const QString &stateName, int width);
+// The bottom panel "Panel3D2" with cmdCancel on the left and cmdSave on the
+// right; Cancel rejects the window.
+QToolButton *makeCancelSavePanel(QDialog *window, QRect where, QToolButton **cancel);
+
+// Saves gMailboxProfile into the mailbox's PROFILE.DAT. If it cannot be
+// written, gMailboxProfile goes back to before and the box notSaved, title
+// says so; false then.
+bool SaveForwardingProfile(QWidget *window, const class MailboxProfile &before,
+                           const QString &notSaved, const QString &title);

@@ -342,6 +342,13 @@ private slots:
             QCOMPARE(qAlpha(back.pixel(5, 5)), 0);
             QCOMPARE(back.pixel(0, 0), qRgba(255, 0, 0, 255));
         }
+        // A picture that only has an alpha channel, every pixel opaque
+        // (as decoded pictures come), is written without one.
+        const QImage opaque = gradient().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(header(ImageWriter::encode(opaque, ImageFormat::Png), ImageFormat::Png),
+                 QString("depth=8 type=2 interlace=1"));
+        QVERIFY(header(ImageWriter::encode(opaque, ImageFormat::Tiff), ImageFormat::Tiff)
+                    .startsWith("bits=8 samples=3 photometric=2"));
         // Formats without transparency lay the picture on white.
         for (ImageFormat f : {ImageFormat::Bmp, ImageFormat::Gif, ImageFormat::Pcx}) {
             const QString path = m_dir.filePath("flat");

@@ -364,8 +364,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
-        for (auto [n, c] :
-             {std::pair {"Acquire1", "Acquire"}, {"ScreenCapture1", "Screen Capture"}})
+        for (auto [n, c] : {std::pair {"Acquire1", "Acquire"}})
             QTest::newRow(n) << QString(n) << QString(c);
     }
     void laterOperationsSayTheyAreNotAvailable()

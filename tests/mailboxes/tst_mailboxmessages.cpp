@@ -6,6 +6,7 @@
 #include "enginefolder.h"
 #include "mailboxfixture.h"
 #include "widgets.h"
+#include "writefaults.h"
 
 #include "console/core/mailboxstore.h"
 #include "console/core/openers.h"
@@ -117,6 +118,12 @@ private slots:
     void commentsKeptAcrossSelectionsAndExit();
     void commentThatCannotBeSavedKeepsWindow();
     void forwardWithAnnotation();
+    void forwardJoinFailingStops_data()
+    {
+        QTest::addColumn<plat::WriteStep>("step");
+        addWriteStepRows();
+    }
+    void forwardJoinFailingStops();
     void forwardLeftoverAnnotationNotUsed();
     void forwardWithoutAnnotation();
     void forwardEmptyList();
@@ -529,6 +536,34 @@ void TestMailboxMessages::forwardWithAnnotation()
     QCOMPARE(gForwardMsgOrigName, QString());
     QCOMPARE(gForwardFaxName, QString());
     QCOMPARE(gNoExtensionsButton, 0);
+    RegisterWindowOpener("frmForwardFaxMsg", {});
+}
+
+void TestMailboxMessages::forwardJoinFailingStops()
+{
+    QFETCH(plat::WriteStep, step);
+    voice("JOHN/VOICEMSG.003", 4000);
+    open();
+    int opened = 0;
+    RegisterWindowOpener("frmForwardFaxMsg", [&](QWidget *) { ++opened; });
+    ModalDriver modal;
+    modal.then([this](QDialog &d) {
+        pf->write("JOHN/_ANNTMP.MSG", QByteArray(1000, 'a'));
+        d.findChild<QToolButton *>("cmdExit")->click();
+    });
+    // The disk is full while the annotated message is written.
+    WriteFault fault(step, "_FORWARD.MSG");
+    BoxRecorder boxes;
+    boxes.answer(plat::MsgYes);
+    w->cmdForward->click();
+    QCOMPARE(boxes.count(), 2);
+    QCOMPARE(boxes.last().title, QStringLiteral("Add Annotation"));
+    QCOMPARE(boxes.last().text,
+             QStringLiteral("The annotated message could not be written into _FORWARD.MSG."));
+    QCOMPARE(opened, 0);
+    QCOMPARE(folderEntries(pf->file("JOHN")),
+             QStringList({"PROFILE.DAT", "VOICEMSG.003", "_MSGTXT"}));
+    QCOMPARE(gForwardMsgName, QString());
     RegisterWindowOpener("frmForwardFaxMsg", {});
 }
 

@@ -20,7 +20,10 @@
 #include "console/core/openers.h"
 #include "console/core/playrecord.h"
 #include "console/core/setupwindows.h"
+#include "console/mailboxes/frmcallforwarding.h"
+#include "console/mailboxes/frmlocalpaging.h"
 #include "console/mailboxes/frmmbxmsgs.h"
+#include "console/mailboxes/frminet.h"
 #include "console/mailboxes/frmplaymbxmsgs.h"
 #include "console/mailboxes/frmvmbxoptions.h"
 #include "console/script/entrymode.h"
@@ -132,6 +135,8 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmReplaceFaxName") << make<frmReplaceFaxName>() << false;
     QTest::newRow("frmMBXMsgs") << make<frmMBXMsgs>() << false;
     QTest::newRow("frmPlayMBXMsgs") << make<frmPlayMBXMsgs>() << false;
+    QTest::newRow("frmInet") << make<frmInet>() << false;
+    QTest::newRow("frmShowInet") << make<frmShowInet>() << false;
     QTest::newRow("frmSystemMsgs") << make<frmSystemMsgs>() << false;
     QTest::newRow("frmAddSysMsg") << Factory([] {
         return std::unique_ptr<QWidget>(new frmAddSysMsg(nullptr, nullptr));
@@ -140,6 +145,8 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmVector") << make<frmVector>() << false;
     QTest::newRow("frmCallerID") << make<frmCallerID>() << false;
     QTest::newRow("frmVMBXOptions") << makeForMailbox<frmVMBXOptions>() << false;
+    QTest::newRow("frmCallForwarding") << makeForMailbox<frmCallForwarding>() << false;
+    QTest::newRow("frmLocalPaging") << makeForMailbox<frmLocalPaging>() << false;
     for (int mode : {kEntryAdd, kEntryReplace}) {
         QTest::addRow("frmCallerIDEntry %d", mode) << Factory([mode] {
             // The entry window lives inside its list window, which goes with it.
@@ -266,6 +273,16 @@ void tst_Conventions::closeBoxWritesNothing_data()
         QTest::addRow("%s close box", name) << factory << 0;
         QTest::addRow("%s Escape", name) << factory << 1;
         QTest::addRow("%s Save", name) << factory << 2;
+    }
+    // The forwarding windows write only the mailbox's profile; their Save has
+    // tests of its own.
+    const QList<QPair<const char *, Factory>> forwardingWindows {
+        {"frmCallForwarding", makeForMailbox<frmCallForwarding>()},
+        {"frmLocalPaging", makeForMailbox<frmLocalPaging>()},
+    };
+    for (const auto &[name, factory] : forwardingWindows) {
+        QTest::addRow("%s close box", name) << factory << 0;
+        QTest::addRow("%s Escape", name) << factory << 1;
     }
     for (const auto &[name, factory] : windows) {
         QTest::addRow("%s close box", name) << factory << 0;

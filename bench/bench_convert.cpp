@@ -1,0 +1,88 @@
+// The conversion's benchmark: every file of a folder converted by the main
+// window's Convert, as a user starts it, into a target folder. Prints the
+// wall time and the peak memory of the process (run by convert.sh).
+#include "browser/directorylistbox.h"
+#include "browser/imagecodec.h"
+#include "browser/tform1.h"
+#include "browser/tform6.h"
+#include "browser/thumblistview.h"
+#include "platform/messagebox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+long maxRssKib()
+{
+    rusage ru {};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    ImageCodec::initialize();
+    const QStringList args = app.arguments();
+    if (args.size() < 5) {
+        std::fprintf(stderr,
+                     "usage: bench_convert FOLDER TARGET KIND COLOR\n"
+                     "  KIND 0..5 (Bmp Gif Jpeg Pcx Png Tiff), COLOR 0..5 (Automatic 16 "
+                     "256 True Vga Monochrome)\n");
+        return 2;
+    }
+    const QString folder = QDir(args.at(1)).absolutePath();
+    const QString target = QDir(args.at(2)).absolutePath();
+    const int kind = args.at(3).toInt();
+    const int color = args.at(4).toInt();
+
+    int boxes = 0;
+    plat::setMessageBoxHandler([&](const plat::MessageBoxRequest &) {
+        ++boxes;
+        return plat::MsgYes;
+    });
+    plat::setModalHandler([&](QDialog &d) {
+        auto *f6 = qobject_cast<TForm6 *>(&d);
+        if (!f6)
+            return int(QDialog::Rejected);
+        f6->setItemIndex(f6->Kind, kind);
+        f6->setItemIndex(f6->Color, color);
+        f6->Edit1->setText(target);
+        return int(QDialog::Accepted);
+    });
+
+    QDir::setCurrent(folder);
+    TForm1 form;
+    form.convertThreads = qEnvironmentVariableIntValue("PIXORIA_BENCH_THREADS");
+    form.show();
+    form.FormActivate();
+    form.DirectoryListBox1->setDirectory(folder);
+    form.findChild<QToolButton *>("JpegButton")->click();
+    form.ListView1->selectAll();
+    const long before = maxRssKib();
+    QElapsedTimer t;
+    t.start();
+    form.Convert1->trigger();
+    const qint64 ms = t.elapsed();
+    std::printf("convert items=%d wall_ms=%lld maxrss_kib=%ld list_rss_kib=%ld boxes=%d\n",
+                form.ListView1->count(), ms, maxRssKib(), before, boxes);
+    return 0;
+}

@@ -1,0 +1,160 @@
+#include "tform9.h"
+
+#include "fileops.h"
+#include "imagewriter.h"
+
+#include "platform/messagebox.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+struct SaveType
+{
+    const char *filter;
+    ImageFormat format;
+};
+
+constexpr SaveType kSaveTypes[] = {
+    {"Bitmap (*.bmp)", ImageFormat::Bmp}, {"Gif (*.gif)", ImageFormat::Gif},
+    {"Jpeg (*.jpg)", ImageFormat::Jpeg},  {"Pcx (*.pcx)", ImageFormat::Pcx},
+    {"Png (*.png)", ImageFormat::Png},    {"Tiff (*.tif)", ImageFormat::Tiff},
+};
+
+} // namespace
+
+TForm9::TForm9(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TForm9"));
+    setWindowTitle(QStringLiteral("Image Scan"));
+    setWindowFlags(Qt::Window);
+    resize(464, 300);
+
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu *file = MainMenu1->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("File1"));
+    auto item = [this, file](const char *name, const QString &caption, const QString &hint) {
+        QAction *a = file->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        a->setStatusTip(hint);
+        a->setToolTip(hint.isEmpty() ? QString(caption).remove(u'&') : hint);
+        return a;
+    };
+    Scan1 = item("Scan1", QStringLiteral("S&can"), QStringLiteral("Scan Image"));
+    SelectTwain1 = item("SelectTwain1", QStringLiteral("S&elect Twain"),
+                        QStringLiteral("Select Twain Source"));
+    ToClipboard1 = item("ToClipboard1", QStringLiteral("&To Clipboard"), QString());
+    file->addSeparator();
+    SaveAs1 = item("SaveAs1", QStringLiteral("Save &As"), QString());
+    file->addSeparator();
+    Exit1 = item("Exit1", QStringLiteral("E&xit"), QString());
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::HLine);
+    Panel1->setFixedHeight(2);
+
+    PMultiImage1 = new QLabel;
+    PMultiImage1->setObjectName(QStringLiteral("PMultiImage1"));
+    PMultiImage1->setAccessibleName(QStringLiteral("Scanned image"));
+    PMultiImage1->setAlignment(Qt::AlignCenter);
+    Area = new QScrollArea(this);
+    Area->setObjectName(QStringLiteral("Area"));
+    Area->setFrameShape(QFrame::NoFrame);
+    Area->setAlignment(Qt::AlignCenter);
+    Area->setWidget(PMultiImage1);
+
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->setMenuBar(MainMenu1);
+    v->addWidget(Panel1);
+    v->addWidget(Area, 1);
+
+    // Centred on the screen.
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+
+    connect(Scan1, &QAction::triggered, this, &TForm9::scanRequested);
+    connect(SelectTwain1, &QAction::triggered, this, &TForm9::selectRequested);
+    connect(ToClipboard1, &QAction::triggered, this, &TForm9::CopyToClipboard);
+    connect(SaveAs1, &QAction::triggered, this, &TForm9::SaveAs1Click);
+    connect(Exit1, &QAction::triggered, this, &QWidget::close);
+}
+
+void TForm9::setPicture(const QImage &image)
+{
+    m_picture = image;
+    if (image.isNull()) {
+        PMultiImage1->clear();
+        PMultiImage1->resize(0, 0);
+        return;
+    }
+    PMultiImage1->setPixmap(QPixmap::fromImage(image));
+    PMultiImage1->resize(image.size());
+}
+
+void TForm9::CopyToClipboard() const
+{
+    if (!m_picture.isNull())
+        QGuiApplication::clipboard()->setImage(m_picture);
+}
+
+QList<ImageFormat> TForm9::saveFormats()
+{
+    QList<ImageFormat> list;
+    for (const SaveType &t : kSaveTypes)
+        list.append(t.format);
+    return list;
+}
+
+QString TForm9::withExtension(const QString &name, ImageFormat format)
+{
+    const int slash = int(name.lastIndexOf(u'/'));
+    const int dot = int(name.lastIndexOf(u'.'));
+    // A dot that begins the file name (a hidden file) is no extension.
+    const bool hasExtension = dot > slash + 1;
+    return (hasExtension ? name.left(dot) : name) + ImageWriter::extension(format);
+}
+
+void TForm9::SaveAs1Click()
+{
+    QFileDialog pick(this, QStringLiteral("Save Image"), QDir::currentPath());
+    pick.setObjectName(QStringLiteral("SaveDialog1"));
+    pick.setAcceptMode(QFileDialog::AcceptSave);
+    pick.setFileMode(QFileDialog::AnyFile);
+    // The question is asked below, for the name actually written.
+    pick.setOption(QFileDialog::DontConfirmOverwrite);
+    QStringList filters;
+    for (const SaveType &t : kSaveTypes)
+        filters << QLatin1String(t.filter);
+    pick.setNameFilters(filters);
+    if (plat::execModal(&pick) != QDialog::Accepted || pick.selectedFiles().isEmpty())
+        return;
+    const int index = std::max(0, int(filters.indexOf(pick.selectedNameFilter())));
+    const ImageFormat format = kSaveTypes[index].format;
+    const QString path = withExtension(pick.selectedFiles().constFirst(), format);
+    const QFileInfo fi(path);
+    if (!fi.absoluteDir().exists()) {
+        plat::messageBox(this,
+                         QStringLiteral("The folder %1 does not exist.")
+                             .arg(QDir::toNativeSeparators(fi.absolutePath())),
+                         QStringLiteral("Save Image"), plat::MsgIcon::Exclamation);
+        return;
+    }
+    if (ConfirmOverwrite(this, path))
+        return;
+    ImageWriter::saveAs(this, m_picture, path, format);
+}

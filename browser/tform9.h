@@ -1,0 +1,47 @@
+#pragma once
+// The Image Scan window: a scanned or captured picture, shown at its own
+// size and centred, which can be scanned again, copied to the clipboard or
+// saved in one of the six written formats.
+#include "imagecodec.h"
+
+#include <QImage>
+#include <QWidget>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenuBar;
+class QScrollArea;
+
+class TForm9 : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TForm9(QWidget *parent = nullptr);
+
+    QMenuBar *MainMenu1;
+    QFrame *Panel1;
+    QScrollArea *Area;
+    QLabel *PMultiImage1; // sizes itself to its picture
+    QAction *Scan1, *SelectTwain1, *ToClipboard1, *SaveAs1, *Exit1;
+
+    QImage picture() const { return m_picture; }
+    // Makes image the picture (an empty one clears it).
+    void setPicture(const QImage &image);
+    void CopyToClipboard() const;
+    void SaveAs1Click();
+
+    // The name a picture of format is written under: the last extension of
+    // the file name replaced by the format's, or added when it has none.
+    static QString withExtension(const QString &name, ImageFormat format);
+    // The formats of the save dialog's filter, in its order.
+    static QList<ImageFormat> saveFormats();
+
+signals:
+    // Scan again, and the choice of the scanner, with this window as parent.
+    void scanRequested();
+    void selectRequested();
+
+private:
+    QImage m_picture;
+};

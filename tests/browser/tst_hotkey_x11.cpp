@@ -1,0 +1,203 @@
+// The screen-capture hot key on a real X server: grabbed, pressed from
+// outside through XTest (as another program's window would see it), refused
+// when another client holds it, and the capture it starts.
+#include "browser/imagecodec.h"
+#include "browser/tform9.h"
+#include "browser/tsyshotkey.h"
+#include "browsertest.h"
+
+#include <QAction>
+#include <QScreen>
+#include <QSignalSpy>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <xcb/xcb.h>
+
+using namespace browsertest;
+
+namespace {
+
+// Another client on the same server, as another program is.
+class OtherClient
+{
+public:
+    OtherClient() : m_display(XOpenDisplay(nullptr)) { }
+    ~OtherClient()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    bool ok() const { return m_display; }
+
+    void key(KeySym sym, bool down)
+    {
+        XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, sym), down, CurrentTime);
+        XSync(m_display, False);
+    }
+    // Presses and releases sym with the modifier keys held.
+    void press(KeySym sym, std::initializer_list<KeySym> held = {})
+    {
+        for (KeySym m : held)
+            key(m, true);
+        key(sym, true);
+        key(sym, false);
+        for (KeySym m : held)
+            key(m, false);
+    }
+    // Takes Alt+F4 (without the lock variants) for itself; true when the
+    // server granted it.
+    bool grabAltF4()
+    {
+        m_failed = false;
+        XErrorHandler old = XSetErrorHandler(&OtherClient::onError);
+        XGrabKey(m_display, XKeysymToKeycode(m_display, XK_F4), Mod1Mask,
+                 DefaultRootWindow(m_display), False, GrabModeAsync, GrabModeAsync);
+        XSync(m_display, False);
+        XSetErrorHandler(old);
+        return !m_failed;
+    }
+
+private:
+    static int onError(Display *, XErrorEvent *) { return m_failed = true, 0; }
+    static inline bool m_failed = false;
+    Display *m_display;
+};
+
+} // namespace
+
+class tst_HotKeyX11 : public QObject
+{
+    Q_OBJECT
+    BoxRecorder *m_boxes = nullptr;
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
+        isolateSettings();
+        ImageCodec::initialize();
+        m_boxes = new BoxRecorder;
+        QVERIFY(TSysHotKey::systemSupported());
+    }
+    void cleanupTestCase() { delete m_boxes; }
+
+    void pressRaisesOnHotKey_data()
+    {
+        QTest::addColumn<bool>("capsLock");
+        QTest::newRow("plain") << false;
+        QTest::newRow("caps lock on") << true;
+    }
+    void pressRaisesOnHotKey()
+    {
+        QFETCH(bool, capsLock);
+        OtherClient other;
+        QVERIFY(other.ok());
+        TSysHotKey hk;
+        QSignalSpy spy(&hk, &TSysHotKey::hotKey);
+        hk.AddHotKey(TSysHotKey::KeyF4, TSysHotKey::Alt);
+        QCOMPARE(hk.entries().at(0).registered, quint8(0)); // not active yet
+        hk.setActive(true);
+        QVERIFY(hk.HandleAllocated());
+        QCOMPARE(hk.entries().at(0).registered, quint8(1));
+        if (capsLock)
+            other.press(XK_Caps_Lock);
+        // F4 alone and Alt with another key are not the hot key.
+        other.press(XK_F4);
+        other.press(XK_F5, {XK_Alt_L});
+        other.press(XK_F4, {XK_Alt_L});
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toInt(), 0);
+        if (capsLock)
+            other.press(XK_Caps_Lock);
+
+        // Withdrawn, the key is free for others again.
+        hk.setActive(false);
+        QCOMPARE(hk.entries().at(0).registered, quint8(0));
+        QVERIFY(other.grabAltF4());
+        other.press(XK_F4, {XK_Alt_L});
+        QTest::qWait(200);
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void secondEntryGetsItsIndex()
+    {
+        OtherClient other;
+        TSysHotKey hk;
+        QSignalSpy spy(&hk, &TSysHotKey::hotKey);
+        hk.setActive(true);
+        hk.AddHotKey(TSysHotKey::KeyF4, TSysHotKey::Alt);
+        hk.AddHotKey(33 + 2, TSysHotKey::Ctrl | TSysHotKey::Shift); // Ctrl+Shift+C
+        QVERIFY(hk.allRegistered());
+        other.press(XK_c, {XK_Control_L, XK_Shift_L});
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toInt(), 1);
+        hk.ClearHotKeys();
+        QVERIFY(hk.entries().isEmpty());
+    }
+
+    void grabHeldByAnotherClient()
+    {
+        OtherClient other;
+        QVERIFY(other.grabAltF4());
+        TSysHotKey hk;
+        hk.AddHotKey(TSysHotKey::KeyF4, TSysHotKey::Alt);
+        hk.setActive(true);
+        QCOMPARE(hk.entries().at(0).registered, quint8(0));
+        QVERIFY(!hk.allRegistered());
+
+        // The main window says so and stays up, disarmed.
+        auto f = openForm(m_dir.path());
+        m_boxes->clear();
+        f->ScreenCapture1->trigger();
+        QCOMPARE(m_boxes->count(), 2);
+        QCOMPARE(m_boxes->boxes.at(0).text, QString("Hit Alt+F4 to capture screen when ready"));
+        QCOMPARE(m_boxes->last().title, QString("Screen Capture"));
+        QCOMPARE(m_boxes->last().text,
+                 QString("The screen capture hot key is not available. "
+                         "Alt+F4 is already taken by another program."));
+        QVERIFY(!f->SysHotKey1->active());
+        QVERIFY(!(f->windowState() & Qt::WindowMinimized));
+        QVERIFY(!f->Form9->isVisible());
+    }
+
+    void captureFromTheMainWindow()
+    {
+        OtherClient other;
+        auto f = openForm(m_dir.path());
+        m_boxes->clear();
+        f->ScreenCapture1->trigger();
+        QCOMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->last().title, QString("Information"));
+        QVERIFY(f->SysHotKey1->active());
+        QVERIFY(f->windowState() & Qt::WindowMinimized);
+
+        other.press(XK_F4, {XK_Alt_L});
+        QTRY_VERIFY(f->Form9->isVisible());
+        QCOMPARE(f->Form9->windowTitle(), QString("Screen Capture"));
+        const QScreen *s = QGuiApplication::primaryScreen();
+        QCOMPARE(f->Form9->picture().size(), s->geometry().size() * s->devicePixelRatio());
+        QCOMPARE(f->Form9->picture().size(), QSize(800, 600));
+        QVERIFY(!f->SysHotKey1->active());
+        QVERIFY(!(f->windowState() & Qt::WindowMinimized));
+        // Alt+F4 is the desktop's again.
+        QVERIFY(other.grabAltF4());
+    }
+
+    // Back in the browser before pressing the key: disarmed.
+    void activationDisarms()
+    {
+        auto f = openForm(m_dir.path());
+        f->ScreenCapture1->trigger();
+        QVERIFY(f->SysHotKey1->active());
+        f->FormActivate();
+        QVERIFY(!f->SysHotKey1->active());
+        OtherClient other;
+        QVERIFY(other.grabAltF4());
+    }
+};
+
+QTEST_MAIN(tst_HotKeyX11)
+#include "tst_hotkey_x11.moc"
