@@ -24,30 +24,6 @@ namespace {
 
 constexpr int kFileRole = Qt::UserRole + 1;
 
-// These windows keep their designed light grey.
-void paintGrey(QWidget *w)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, QColor(192, 192, 192));
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
-QToolButton *button(QWidget *parent, const char *name, const QString &role, MessagePicture face,
-                    bool on)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setIconSize(QSize(kPictureSize, kPictureSize));
-    const QPixmap pm = MessageButtonPicture(face);
-    b->setIcon(QIcon(on ? pm : OffPicture(pm)));
-    b->setEnabled(on);
-    b->setAccessibleName(role);
-    b->setToolTip(role);
-    b->resize(px(615), px(615));
-    return b;
-}
-
 QString readText(const QString &path)
 {
     QByteArray data;
@@ -65,7 +41,7 @@ frmInet::frmInet(QWidget *parent) : QDialog(parent)
     QFont bold = font();
     bold.setBold(true);
     setFont(bold);
-    paintGrey(this);
+    PaintDesignedGrey(this);
 
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSize(9);
@@ -89,16 +65,7 @@ frmInet::frmInet(QWidget *parent) : QDialog(parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->move(textLeft + 13 * cw, 6);
 
-    txtComments = new QPlainTextEdit(this);
-    txtComments->setObjectName(QStringLiteral("txtComments"));
-    txtComments->setAccessibleName(QStringLiteral("Comments"));
-    txtComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtComments->setTabChangesFocus(true);
-    txtComments->setGeometry(8, 230, 290, 130);
-    Label5 = new QLabel(QStringLiteral("Comments"), this);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setBuddy(txtComments);
-    Label5->move(8, 212);
+    txtComments = CommentPane(this, QRect(8, 230, 290, 130), &Label5);
 
     Panel3D1 = new QFrame(this);
     Panel3D1->setObjectName(QStringLiteral("Panel3D1"));
@@ -106,19 +73,21 @@ frmInet::frmInet(QWidget *parent) : QDialog(parent)
     Panel3D1->setGeometry(width() - 64, 4, 58, height() - 8);
     // Only View and Exit act: what the others would do with an internet
     // message is not settled, so they are shown disabled.
-    cmdWhichFaxes = button(Panel3D1, "cmdWhichFaxes", QStringLiteral("New or Saved Messages"),
-                           MessagePicture::SavedMessages, false);
-    cmdForward = button(Panel3D1, "cmdForward", QStringLiteral("Forward Message"),
-                        MessagePicture::Forward, false);
-    cmdStore
-        = button(Panel3D1, "cmdStore", QStringLiteral("Save Message"), MessagePicture::Save, false);
-    cmdView
-        = button(Panel3D1, "cmdView", QStringLiteral("Read Message"), MessagePicture::View, true);
-    cmdDelete = button(Panel3D1, "cmdDelete", QStringLiteral("Delete Message"),
-                       MessagePicture::Delete, false);
-    cmdNew = button(Panel3D1, "cmdNew", QStringLiteral("New Message"), MessagePicture::RecordNew,
-                    false);
-    cmdExit = button(Panel3D1, "cmdExit", QStringLiteral("Exit"), MessagePicture::Exit, true);
+    cmdWhichFaxes
+        = MessageButton(Panel3D1, "cmdWhichFaxes", QStringLiteral("New or Saved Messages"),
+                        MessagePicture::SavedMessages, false);
+    cmdForward = MessageButton(Panel3D1, "cmdForward", QStringLiteral("Forward Message"),
+                               MessagePicture::Forward, false);
+    cmdStore = MessageButton(Panel3D1, "cmdStore", QStringLiteral("Save Message"),
+                             MessagePicture::Save, false);
+    cmdView = MessageButton(Panel3D1, "cmdView", QStringLiteral("Read Message"),
+                            MessagePicture::View, true);
+    cmdDelete = MessageButton(Panel3D1, "cmdDelete", QStringLiteral("Delete Message"),
+                              MessagePicture::Delete, false);
+    cmdNew = MessageButton(Panel3D1, "cmdNew", QStringLiteral("New Message"),
+                           MessagePicture::RecordNew, false);
+    cmdExit
+        = MessageButton(Panel3D1, "cmdExit", QStringLiteral("Exit"), MessagePicture::Exit, true);
     int y = 2;
     for (QToolButton *b :
          {cmdWhichFaxes, cmdForward, cmdStore, cmdView, cmdDelete, cmdNew, cmdExit}) {
@@ -196,13 +165,8 @@ bool frmInet::saveInetMessageComments()
 {
     if (mCommentFile.isEmpty())
         return true;
-    if (!WriteItemComment(folder(), mCommentFile, txtComments->toPlainText())) {
-        plat::messageBox(this,
-                         QStringLiteral("The comment could not be saved in ") + kCommentFolder
-                             + QLatin1Char('/') + mCommentFile + QLatin1Char('.'),
-                         QStringLiteral("Save Comment"), plat::MsgIcon::Exclamation);
+    if (!SaveItemComment(this, folder(), mCommentFile, txtComments->toPlainText()))
         return false;
-    }
     gCommentsDirty = 0;
     return true;
 }
@@ -235,7 +199,7 @@ frmShowInet::frmShowInet(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmShowInet"));
     setWindowTitle(QStringLiteral("Form1"));
     resize(px(6735), px(4215));
-    paintGrey(this);
+    PaintDesignedGrey(this);
     SSPanel1 = new QFrame(this);
     SSPanel1->setObjectName(QStringLiteral("SSPanel1"));
     SSPanel1->setFrameStyle(QFrame::Panel | QFrame::Raised);

@@ -38,17 +38,6 @@ constexpr int kFaxRole = Qt::UserRole + 2;
 const QString kNewCaption = QStringLiteral(" - NEW Messages");
 const QString kSavedCaption = QStringLiteral(" - SAVED Messages");
 
-QToolButton *pictureButton(QWidget *parent, const char *name, const QString &role)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setIconSize(QSize(kPictureSize, kPictureSize));
-    b->setAccessibleName(role);
-    b->setToolTip(role);
-    b->resize(px(615), px(615));
-    return b;
-}
-
 QFrame *panel(QWidget *parent, const char *name, QFrame::Shadow shadow = QFrame::Raised)
 {
     auto *f = new QFrame(parent);
@@ -65,12 +54,7 @@ frmPlayMBXMsgs::frmPlayMBXMsgs(QWidget *parent) : QDialog(parent)
     QFont bold = font();
     bold.setBold(true);
     setFont(bold);
-    // This window keeps its designed light grey rather than the desktop's
-    // button face.
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(192, 192, 192));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    PaintDesignedGrey(this);
 
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSize(9);
@@ -135,9 +119,12 @@ frmPlayMBXMsgs::frmPlayMBXMsgs(QWidget *parent) : QDialog(parent)
     Panel3D2->setGeometry(8, 222, 150, 76);
     Panel3D2->setMouseTracking(true);
     Panel3D2->installEventFilter(this);
-    cmdPrevious = pictureButton(Panel3D2, "cmdPrevious", QStringLiteral("Play Previous Message"));
-    cmdPlay = pictureButton(Panel3D2, "cmdPlay", QStringLiteral("Play Message"));
-    cmdNext = pictureButton(Panel3D2, "cmdNext", QStringLiteral("Play Next Message"));
+    cmdPrevious = MessageButton(Panel3D2, "cmdPrevious", QStringLiteral("Play Previous Message"),
+                                MessagePicture::Previous);
+    cmdPlay
+        = MessageButton(Panel3D2, "cmdPlay", QStringLiteral("Play Message"), MessagePicture::Play);
+    cmdNext = MessageButton(Panel3D2, "cmdNext", QStringLiteral("Play Next Message"),
+                            MessagePicture::Next);
     int x = 8;
     for (QToolButton *b : {cmdPrevious, cmdPlay, cmdNext}) {
         b->move(x, 6);
@@ -153,16 +140,7 @@ frmPlayMBXMsgs::frmPlayMBXMsgs(QWidget *parent) : QDialog(parent)
 
     pnlNotes = panel(this, "pnlNotes");
     pnlNotes->setGeometry(164, 222, 208, 122);
-    txtComments = new QPlainTextEdit(pnlNotes);
-    txtComments->setObjectName(QStringLiteral("txtComments"));
-    txtComments->setAccessibleName(QStringLiteral("Comments"));
-    txtComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtComments->setTabChangesFocus(true);
-    txtComments->setGeometry(4, 22, 200, 96);
-    Label5 = new QLabel(QStringLiteral("Comments"), pnlNotes);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setBuddy(txtComments);
-    Label5->move(6, 4);
+    txtComments = CommentPane(pnlNotes, QRect(4, 22, 200, 96), &Label5);
 
     // The link log and its clear button, and a box nothing uses: never
     // shown, never in the Tab order.
@@ -184,28 +162,27 @@ frmPlayMBXMsgs::frmPlayMBXMsgs(QWidget *parent) : QDialog(parent)
 
     Panel3D1 = panel(this, "Panel3D1");
     Panel3D1->setGeometry(width() - 64, 4, 58, height() - 8);
-    cmdWhichMsgs = pictureButton(Panel3D1, "cmdWhichMsgs", QStringLiteral("Show Saved Messages"));
-    cmdForward = pictureButton(Panel3D1, "cmdForward", QStringLiteral("Forward Message"));
-    cmdStore = pictureButton(Panel3D1, "cmdStore", QStringLiteral("Save Message"));
-    cmdView = pictureButton(Panel3D1, "cmdView", QStringLiteral("View Fax"));
-    cmdDelete = pictureButton(Panel3D1, "cmdDelete", QStringLiteral("Delete Message"));
-    cmdNew = pictureButton(Panel3D1, "cmdNew", QStringLiteral("Record New Message"));
-    cmdPlayOptions = pictureButton(Panel3D1, "cmdPlayOptions", QStringLiteral("Play Options"));
-    cmdExit = pictureButton(Panel3D1, "cmdExit", QStringLiteral("Exit"));
+    cmdWhichMsgs = MessageButton(Panel3D1, "cmdWhichMsgs", QStringLiteral("Show Saved Messages"),
+                                 MessagePicture::SavedMessages);
+    cmdForward = MessageButton(Panel3D1, "cmdForward", QStringLiteral("Forward Message"),
+                               MessagePicture::Forward);
+    cmdStore
+        = MessageButton(Panel3D1, "cmdStore", QStringLiteral("Save Message"), MessagePicture::Save);
+    cmdView = MessageButton(Panel3D1, "cmdView", QStringLiteral("View Fax"), MessagePicture::View);
+    cmdDelete = MessageButton(Panel3D1, "cmdDelete", QStringLiteral("Delete Message"),
+                              MessagePicture::Delete);
+    cmdNew = MessageButton(Panel3D1, "cmdNew", QStringLiteral("Record New Message"),
+                           MessagePicture::RecordNew);
+    cmdPlayOptions = MessageButton(Panel3D1, "cmdPlayOptions", QStringLiteral("Play Options"),
+                                   MessagePicture::PlayOptions);
+    cmdExit = MessageButton(Panel3D1, "cmdExit", QStringLiteral("Exit"), MessagePicture::Exit);
     int y = 2;
     for (QToolButton *b : {cmdWhichMsgs, cmdForward, cmdStore, cmdView, cmdDelete, cmdNew,
                            cmdPlayOptions, cmdExit}) {
         b->move((Panel3D1->width() - b->width()) / 2, y);
         y += 42;
     }
-    setPicture(cmdWhichMsgs, MessagePicture::SavedMessages, true);
-    setPicture(cmdForward, MessagePicture::Forward, true);
-    setPicture(cmdStore, MessagePicture::Save, true);
     setPicture(cmdView, MessagePicture::View, false);
-    setPicture(cmdDelete, MessagePicture::Delete, true);
-    setPicture(cmdNew, MessagePicture::RecordNew, true);
-    setPicture(cmdPlayOptions, MessagePicture::PlayOptions, true);
-    setPicture(cmdExit, MessagePicture::Exit, true);
     showIdleButtons();
 
     connect(lstMessages, &QListWidget::currentRowChanged, this, [this] { lstMessages_Click(); });
@@ -268,9 +245,7 @@ QString frmPlayMBXMsgs::folder() const
 
 void frmPlayMBXMsgs::setPicture(QToolButton *button, MessagePicture which, bool on)
 {
-    const QPixmap pm = MessageButtonPicture(which);
-    button->setIcon(QIcon(on ? pm : OffPicture(pm)));
-    button->setEnabled(on);
+    SetMessagePicture(button, which, on);
 }
 
 // ---------------------------------------------------------------- the list
@@ -327,13 +302,8 @@ bool frmPlayMBXMsgs::saveCommentIfChanged()
 {
     if (gCommentsDirty != 1 || mCommentFile.isEmpty())
         return true;
-    if (!WriteItemComment(folder(), mCommentFile, txtComments->toPlainText())) {
-        plat::messageBox(this,
-                         QStringLiteral("The comment could not be saved in ") + kCommentFolder
-                             + QLatin1Char('/') + mCommentFile + QLatin1Char('.'),
-                         QStringLiteral("Save Comment"), plat::MsgIcon::Exclamation);
+    if (!SaveItemComment(this, folder(), mCommentFile, txtComments->toPlainText()))
         return false;
-    }
     gCommentsDirty = 0;
     return true;
 }

@@ -1,6 +1,14 @@
 #include "messagepictures.h"
 
+#include "console/script/messagecomment.h"
 #include "console/script/scriptpictures.h"
+#include "console/script/scriptwidgets.h"
+#include "mailboxfiles.h"
+#include "platform/messagebox.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QToolButton>
 
 #include <QHash>
 #include <QPainter>
@@ -143,4 +151,60 @@ QPixmap OffPicture(const QPixmap &picture)
         }
     }
     return QPixmap::fromImage(img);
+}
+
+QToolButton *MessageButton(QWidget *parent, const char *name, const QString &role,
+                           MessagePicture face, bool on)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setIconSize(QSize(kPictureSize, kPictureSize));
+    b->setAccessibleName(role);
+    b->setToolTip(role);
+    b->resize(px(615), px(615));
+    SetMessagePicture(b, face, on);
+    return b;
+}
+
+void SetMessagePicture(QToolButton *button, MessagePicture face, bool on)
+{
+    const QPixmap pm = MessageButtonPicture(face);
+    button->setIcon(QIcon(on ? pm : OffPicture(pm)));
+    button->setEnabled(on);
+}
+
+void PaintDesignedGrey(QWidget *window)
+{
+    QPalette pal = window->palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    window->setPalette(pal);
+    window->setAutoFillBackground(true);
+}
+
+QPlainTextEdit *CommentPane(QWidget *parent, const QRect &geometry, QLabel **caption)
+{
+    auto *pane = new QPlainTextEdit(parent);
+    pane->setObjectName(QStringLiteral("txtComments"));
+    pane->setAccessibleName(QStringLiteral("Comments"));
+    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    pane->setTabChangesFocus(true);
+    pane->setGeometry(geometry);
+    auto *label = new QLabel(QStringLiteral("Comments"), parent);
+    label->setObjectName(QStringLiteral("Label5"));
+    label->setBuddy(pane);
+    label->move(geometry.left() + 2, geometry.top() - 18);
+    *caption = label;
+    return pane;
+}
+
+bool SaveItemComment(QWidget *window, const QString &folder, const QString &name,
+                     const QString &text)
+{
+    if (WriteItemComment(folder, name, text))
+        return true;
+    plat::messageBox(window,
+                     QStringLiteral("The comment could not be saved in ") + kCommentFolder
+                         + QLatin1Char('/') + name + QLatin1Char('.'),
+                     QStringLiteral("Save Comment"), plat::MsgIcon::Exclamation);
+    return false;
 }

@@ -4,6 +4,7 @@
 #include "console/core/scriptservices.h"
 #include "console/core/startup.h"
 #include "frmcallerid.h"
+#include "frmfaxdialogs.h"
 #include "frmfunctions.h"
 #include "frmmessageextension.h"
 #include "frmmsgexts.h"
@@ -28,6 +29,7 @@ void RegisterScriptWindows()
     RegisterWindowOpener(QStringLiteral("frmPlayMsgs"),
                          [](QWidget *parent) { EditCurrentScript(parent); });
     RegisterVectorChoices();
+    RegisterFaxDialogs();
     RegisterWindowOpener(QStringLiteral("frmSystemMsgs"), [](QWidget *parent) {
         frmSystemMsgs dlg(parent);
         plat::execModal(&dlg);

@@ -10,6 +10,8 @@
 // two modes; in and out: gChosenFunction, gChosenVector), "frmVector" (the
 // channel vectors of ML.CFG), "frmCallerID" (the caller-ID table),
 // "frmSystemMsgs" (System Messages; in: gVoiceConfig's message file type);
+// "frmSendFax" and "frmReceiveFax" (in: gFaxDialogFileName; out:
+// gChosenFileName);
 // and gives the core's windows the
 // script's services (scriptservices.h).
 void RegisterScriptWindows();

@@ -29,6 +29,7 @@
 #include "console/script/entrymode.h"
 #include "console/script/filechooser.h"
 #include "console/script/frmcallerid.h"
+#include "console/script/frmfaxdialogs.h"
 #include "console/script/frmfunctions.h"
 #include "console/script/frmmessageextension.h"
 #include "console/script/frmmsgexts.h"
@@ -144,6 +145,8 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmVectorChoices") << make<frmVectorChoices>() << false;
     QTest::newRow("frmVector") << make<frmVector>() << false;
     QTest::newRow("frmCallerID") << make<frmCallerID>() << false;
+    QTest::newRow("frmSendFax") << make<frmSendFax>() << false;
+    QTest::newRow("frmReceiveFax") << make<frmReceiveFax>() << false;
     QTest::newRow("frmVMBXOptions") << makeForMailbox<frmVMBXOptions>() << false;
     QTest::newRow("frmCallForwarding") << makeForMailbox<frmCallForwarding>() << false;
     QTest::newRow("frmLocalPaging") << makeForMailbox<frmLocalPaging>() << false;

@@ -9,6 +9,7 @@
 #include "console/script/nodeopeners.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 
 namespace {
@@ -109,8 +110,7 @@ private slots:
             << 4 << "" << yes
             << QStringList {mailboxQuestion, "VoiceMailbox|There are no existing Mailboxes to use."}
             << true;
-        QTest::newRow("send fax") << 5 << "PRICES" << none
-                                  << QStringList {"Not Available Yet|" + notAvailable("Send Fax")}
+        QTest::newRow("send fax") << 5 << "PRICES" << none << QStringList {"(frmSendFax PRICES)"}
                                   << false;
         const QString sendQuestion = "Send Fax|A filename of the fax to be sent must be entered.  "
                                      "To use an existing fax, choose 'Yes'.  To enter a filename, "
@@ -120,8 +120,7 @@ private slots:
             << 5 << "" << yes
             << QStringList {sendQuestion, "Send Fax|There are no existing faxes to use."} << true;
         QTest::newRow("replace fax")
-            << 13 << "PRICES" << none
-            << QStringList {"Not Available Yet|" + notAvailable("Replace Fax")} << false;
+            << 13 << "PRICES" << none << QStringList {"(frmReceiveFax PRICES)"} << false;
         const QString replaceQuestion = "Replace Fax|A filename of the fax to be replaced must be "
                                         "entered.  To replace an existing fax, choose 'Yes'.  To "
                                         "enter a filename, choose 'No'.";
@@ -189,15 +188,22 @@ private slots:
         ClearFunctionNames();
         f.w->txtFilename(5)->setFocus();
         QString fileAtPlayRecord;
+        QString faxDialog;
         f.modal.then([&](QDialog &d) {
             if (d.objectName() == QLatin1String("frmPlayRecord"))
                 fileAtPlayRecord = gMessageFolder + '/' + gMessageFileName;
+            // The fax dialogs show the key's name.
+            if (d.objectName().startsWith(QLatin1String("frm")) && d.objectName().endsWith("Fax"))
+                if (auto *name = d.findChild<QLineEdit *>(QStringLiteral("txtFilename")))
+                    faxDialog = '(' + d.objectName() + ' ' + name->text() + ')';
             d.reject();
         });
         f.clickKey(0);
         QStringList seen = shown(f.boxes);
         if (f.modal.opened.contains(QLatin1String("frmPlayRecord")))
             seen.prepend(kPlayRecord);
+        if (!faxDialog.isEmpty())
+            seen.prepend(faxDialog);
         QCOMPARE(seen, boxes);
         if (boxes.contains(kPlayRecord))
             QCOMPARE(fileAtPlayRecord, f.pf.path() + '/' + box + ".MSG");
@@ -214,7 +220,9 @@ private slots:
                 QCOMPARE(b.defaultButton, plat::MsgYes);
             }
         }
-        QVERIFY(f.modal.opened.isEmpty() || f.modal.opened == QStringList({"frmPlayRecord"}));
+        QVERIFY(f.modal.opened.size() <= 1);
+        QVERIFY(f.modal.opened.isEmpty() || f.modal.opened.first() == "frmPlayRecord"
+                || !faxDialog.isEmpty());
     }
 
     // What the key hands to the window it opens, at the moment it opens it.
