@@ -132,8 +132,6 @@ private slots:
                                                   << "Save Advanced Options";
         QTest::newRow("Hardware Settings, COM.DAT") << "hardware"
                                                     << "Save Hardware Settings";
-        QTest::newRow("System Setup, CONFIG.VOI") << "setup"
-                                                  << "Save System Setup";
         QTest::newRow("Call Logging, ML.CFG") << "logging"
                                               << "Save Call Logging";
         QTest::newRow("System Setup, CONFIG.VOI and ML.CFG") << "setup"
@@ -165,8 +163,6 @@ private slots:
             w.reset(new frmDialFaxSetup);
         else if (window == "logging")
             w.reset(new frmLogFile);
-        else if (window == "setup")
-            w.reset(new frmDialFaxSetup);
         else
             w.reset(new frmFourLine);
         w->show();
@@ -180,8 +176,6 @@ private slots:
             child<plat::SpinButton>(*w, "spnRingsTillAns")->pressUp();
         else if (window == "logging")
             QTest::keyClicks(child<QLineEdit>(*w, "txtLogFileName"), "CALLS");
-        else if (window == "setup")
-            child<plat::SpinButton>(*w, "spnRingsTillAns")->pressUp();
         click(*w, window == "logging" ? "cmdExit" : "cmdSave");
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().title, title);
