@@ -6,6 +6,7 @@
 #include "console/script/nodeopeners.h"
 #include "console/script/scriptindex.h"
 #include "console/script/scriptwidgets.h"
+#include "frmforwardtimes.h"
 #include "frmplaymbxmsgs.h"
 #include "frmvmbxoptions.h"
 #include "mailboxglobals.h"
@@ -283,4 +284,5 @@ void RegisterMailboxWindows()
     });
     RegisterMailboxOptionsWindows();
     RegisterMessageWindows();
+    RegisterForwardTimesWindow();
 }

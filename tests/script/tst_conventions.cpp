@@ -21,6 +21,7 @@
 #include "console/core/playrecord.h"
 #include "console/core/setupwindows.h"
 #include "console/mailboxes/frmcallforwarding.h"
+#include "console/mailboxes/frmforwardtimes.h"
 #include "console/mailboxes/frminet.h"
 #include "console/mailboxes/frmlocalpaging.h"
 #include "console/mailboxes/frmmbxmsgs.h"
@@ -166,6 +167,7 @@ void tst_Conventions::everyWindow()
     }
     QTest::newRow("frmVMBXOptions") << makeForMailbox<frmVMBXOptions>() << false;
     QTest::newRow("frmCallForwarding") << makeForMailbox<frmCallForwarding>() << false;
+    QTest::newRow("frmForwardTimes") << makeForMailbox<frmForwardTimes>() << false;
     QTest::newRow("frmLocalPaging") << makeForMailbox<frmLocalPaging>() << false;
     for (int mode : {kEntryAdd, kEntryReplace}) {
         QTest::addRow("frmCallerIDEntry %d", mode) << Factory([mode] {
