@@ -25,6 +25,7 @@
 #include "console/mailboxes/frminet.h"
 #include "console/mailboxes/frmlocalpaging.h"
 #include "console/mailboxes/frmmbxmsgs.h"
+#include "console/mailboxes/frmmmbxoptions.h"
 #include "console/mailboxes/frmplaymbxmsgs.h"
 #include "console/mailboxes/frmvmbxoptions.h"
 #include "console/script/entrymode.h"
@@ -169,6 +170,7 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmCallForwarding") << makeForMailbox<frmCallForwarding>() << false;
     QTest::newRow("frmForwardTimes") << makeForMailbox<frmForwardTimes>() << false;
     QTest::newRow("frmLocalPaging") << makeForMailbox<frmLocalPaging>() << false;
+    QTest::newRow("frmMMBXOptions") << makeForMailbox<frmMMBXOptions>("MPROFILE.DAT") << false;
     for (int mode : {kEntryAdd, kEntryReplace}) {
         QTest::addRow("frmCallerIDEntry %d", mode) << Factory([mode] {
             // The entry window lives inside its list window, which goes with it.
@@ -290,6 +292,7 @@ void tst_Conventions::closeBoxWritesNothing_data()
     // The mailbox options windows, each on a mailbox of its own kind.
     const QList<QPair<const char *, Factory>> mailboxWindows {
         {"frmVMBXOptions", makeForMailbox<frmVMBXOptions>()},
+        {"frmMMBXOptions", makeForMailbox<frmMMBXOptions>("MPROFILE.DAT")},
     };
     for (const auto &[name, factory] : mailboxWindows) {
         QTest::addRow("%s close box", name) << factory << 0;
