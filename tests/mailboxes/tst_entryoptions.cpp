@@ -3,6 +3,7 @@
 // (compared byte for byte), never into a voice mailbox's PROFILE.DAT.
 #include "boxes.h"
 #include "closeways.h"
+#include "optionsfixture.h"
 #include "programfolder.h"
 #include "writefaults.h"
 
@@ -22,21 +23,12 @@
 
 namespace {
 
-// The entry template as the console installs it.
-const QByteArray kEntryTemplate = ",,0,1,1,1\r\n1,\"\",,1,1,\"\",0\r\n1,\"\",,1,1,\"\",0\r\n"
-                                  "0,,3\r\n0,\"\",1,0\r\n0,\r\n";
 const QByteArray kVoiceProfile = "4711,GREETING,6,2,2,2\r\n1,\"\",,1,1,\"\",0\r\n"
                                  "1,\"\",,1,1,\"\",0\r\n0,PAGEMSG,3\r\n0,\"\",1,0\r\n0,\r\n";
 
-using Items = QList<QPair<int, QString>>;
-
 QByteArray entryWith(const Items &items)
 {
-    MailboxProfile p;
-    p.parse(kEntryTemplate);
-    for (const auto &[n, value] : items)
-        p.item(n) = value;
-    return p.serialize();
+    return profileFrom(kEntryTemplate, items).serialize();
 }
 
 } // namespace
@@ -133,15 +125,7 @@ void tst_EntryOptions::sendFaxWithTarget()
     ModalDriver modal;
     frmMMBXOptions w;
     w.show();
-    modal.then([](QDialog &d) {
-        auto &p = static_cast<frmVectorChoices &>(d);
-        QVERIFY(p.isHangUpMode());
-        QTest::mouseClick(p.cmdFunction(3), Qt::LeftButton); // SEND FAX
-        const auto found = p.lstFilename->findItems("PRICES", Qt::MatchExactly);
-        QCOMPARE(found.size(), 1);
-        p.lstFilename->setCurrentItem(found.first());
-        QTest::mouseClick(p.cmdSave, Qt::LeftButton);
-    });
+    chooseInPicker(modal, 3, "PRICES"); // SEND FAX
     QTest::mouseClick(w.cmdVector, Qt::LeftButton);
     QCOMPARE(w.lblFunction->text(), QStringLiteral("SEND FAX"));
     QCOMPARE(w.lblVector->text(), QStringLiteral("PRICES"));
