@@ -179,10 +179,8 @@ void frmFOD::view()
         gViewerFile = programPath(first.isEmpty() ? name + QStringLiteral(".001") : first);
         ShowInViewer(this);
     } else if (mKind == kListMessageEntries) {
-        gCurrentMailbox = name;
         CreateMessageMailbox(name, this);
-        OpenWindow(QStringLiteral("frmMMBXOptions"), this,
-                   QStringLiteral("Message Setup  -  ") + name);
+        OpenMessageEntryOptions(this, name);
     } else {
         CreateVoiceMailbox(name, this);
         OpenVoiceMailboxOptions(this, name);
