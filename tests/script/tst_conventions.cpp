@@ -32,6 +32,7 @@
 #include "console/script/filechooser.h"
 #include "console/script/frmcallerid.h"
 #include "console/script/frmfaxdialogs.h"
+#include "console/script/frmfod.h"
 #include "console/script/frmfunctions.h"
 #include "console/script/frmmessageextension.h"
 #include "console/script/frmmsgexts.h"
@@ -40,6 +41,7 @@
 #include "console/script/frmsystemmsgs.h"
 #include "console/script/frmvector.h"
 #include "console/script/frmvectorchoices.h"
+#include "console/script/nodeopeners.h"
 #include "console/script/nodepath.h"
 #include "platform/spinbutton.h"
 
@@ -149,6 +151,21 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmCallerID") << make<frmCallerID>() << false;
     QTest::newRow("frmSendFax") << make<frmSendFax>() << false;
     QTest::newRow("frmReceiveFax") << make<frmReceiveFax>() << false;
+    for (int kind : {1, 2, 3}) {
+        QTest::addRow("frmFOD %d", kind) << Factory([kind] {
+            gListKind = kind;
+            gGroupFileName = "GROUP";
+            return std::unique_ptr<QWidget>(new frmFOD(nullptr));
+        }) << false;
+        QTest::addRow("frmFODEntry %d", kind) << Factory([kind] {
+            gListKind = kind;
+            auto *editor = new frmFOD(nullptr);
+            gEntryMode = kEntryAdd;
+            auto *entry = new frmFODEntry(editor);
+            QObject::connect(entry, &QObject::destroyed, editor, &QObject::deleteLater);
+            return std::unique_ptr<QWidget>(entry);
+        }) << false;
+    }
     QTest::newRow("frmVMBXOptions") << makeForMailbox<frmVMBXOptions>() << false;
     QTest::newRow("frmCallForwarding") << makeForMailbox<frmCallForwarding>() << false;
     QTest::newRow("frmForwardTimes") << makeForMailbox<frmForwardTimes>() << false;
