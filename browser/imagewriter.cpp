@@ -1,12 +1,15 @@
 #include "imagewriter.h"
 
+#include "platform/datafile.h"
 #include "platform/messagebox.h"
 
 #include <Magick++.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QHash>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace {
 
@@ -326,14 +329,19 @@ bool ImageWriter::save(const QImage &image, const QString &path, ImageFormat for
     const QByteArray bytes = encode(image, format, settings, error);
     if (bytes.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!writeFile(path, bytes)) {
         if (error)
-            *error = file.errorString();
-        file.cancelWriting();
+            *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
     return true;
+}
+
+bool ImageWriter::writeFile(const QString &path, const QByteArray &bytes)
+{
+    plat::WriteOptions options;
+    options.exactName = true;
+    return plat::writeFileAtomically(path, bytes, options);
 }
 
 bool ImageWriter::saveAs(QWidget *parent, const QImage &image, const QString &path,

@@ -55,6 +55,10 @@ public:
     // renamed), so a failure leaves what was there. False on failure.
     static bool save(const QImage &image, const QString &path, ImageFormat format,
                      const WriteSettings &settings = WriteSettings(), QString *error = nullptr);
+    // Replaces path (exactly that name) with bytes whole: written beside it,
+    // synced and renamed, so a write that fails at any step (a full disk)
+    // leaves what was there and returns false with errno set.
+    static bool writeFile(const QString &path, const QByteArray &bytes);
     // save, reporting a failure in the component's box ("Writing gif file
     // failed", title "Information"), as the component's SaveAs writers do.
     static bool saveAs(QWidget *parent, const QImage &image, const QString &path,

@@ -26,7 +26,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QToolButton>
 
 namespace {
@@ -114,15 +113,6 @@ void TForm1::ToClipboard1Click()
 
 namespace {
 
-bool writeWhole(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit())
-        return true;
-    f.cancelWriting();
-    return false;
-}
-
 bool canEnter(const QString &folder)
 {
     const QFileInfo fi(folder);
@@ -200,7 +190,7 @@ void TForm1::Convert1Click()
                 QDir::setCurrent(target);
                 const bool keep = ConfirmOverwrite(this, output);
                 QDir::setCurrent(source);
-                if (!keep && !writeWhole(QDir(target).filePath(output), r.bytes))
+                if (!keep && !ImageWriter::writeFile(QDir(target).filePath(output), r.bytes))
                     plat::messageBox(this, ImageWriter::writeFailedText(format),
                                      QStringLiteral("Information"), plat::MsgIcon::Information);
                 break;

@@ -275,7 +275,7 @@ bool writeFileAtomically(const QString &path, const QByteArray &data)
 
 bool writeFileAtomically(const QString &path, const QByteArray &data, const WriteOptions &options)
 {
-    QString target = resolveNoCase(path);
+    QString target = options.exactName ? path : resolveNoCase(path);
     // A link is followed to the file it names, which is the one replaced.
     const QFileInfo info(target);
     if (info.isSymLink() && !info.canonicalFilePath().isEmpty())

@@ -26,6 +26,9 @@ struct WriteOptions
     // Fails (errno EEXIST) instead of replacing a file that exists by the
     // time the new one would be put in place.
     bool createOnly = false;
+    // The path is taken as given: no file of another letter case stands in
+    // for it (for files outside the program folder, such as pictures).
+    bool exactName = false;
 };
 bool writeFileAtomically(const QString &path, const QByteArray &data, const WriteOptions &options);
 

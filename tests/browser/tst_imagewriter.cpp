@@ -3,6 +3,7 @@
 #include "boxes.h"
 #include "browser/imagewriter.h"
 #include "fixtures.h"
+#include "writefaults.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -395,6 +396,47 @@ private slots:
         QVERIFY(QFileInfo(old).size() < 5000);
         QCOMPARE(QDir(m_dir.path()).entryList({"*.tmp", ".*"}, QDir::Files | QDir::Hidden),
                  QStringList());
+    }
+
+    // A disk that fills up at any step of the write leaves the old picture
+    // byte for byte, says so, and leaves nothing beside it.
+    void fullDiskKeepsOldFile_data()
+    {
+        QTest::addColumn<plat::WriteStep>("step");
+        QTest::newRow("create") << plat::WriteStep::Create;
+        QTest::newRow("write") << plat::WriteStep::Write;
+        QTest::newRow("flush") << plat::WriteStep::Flush;
+        QTest::newRow("sync") << plat::WriteStep::Sync;
+        QTest::newRow("rename") << plat::WriteStep::Rename;
+    }
+    void fullDiskKeepsOldFile()
+    {
+        QFETCH(plat::WriteStep, step);
+        QTemporaryDir dir;
+        const QString old = dir.filePath("old.png");
+        const QByteArray before(200, 'p');
+        QVERIFY(fixtures::writeBytes(old, before));
+        BoxRecorder boxes;
+        {
+            WriteFault fault(step);
+            QVERIFY(!ImageWriter::saveAs(nullptr, gradient(8, 8), old, ImageFormat::Png));
+            QCOMPARE(fault.failed(), 1);
+        }
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, QString("Writing png file failed"));
+        QCOMPARE(QFileInfo(old).size(), before.size());
+        QCOMPARE(readAll(old), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"old.png"});
+    }
+
+    // A picture in another letter case is a different file here.
+    void otherCaseIsAnotherFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(fixtures::writeBytes(dir.filePath("Photo.png"), "keep"));
+        QVERIFY(ImageWriter::save(gradient(8, 8), dir.filePath("photo.png"), ImageFormat::Png));
+        QCOMPARE(readAll(dir.filePath("Photo.png")), QByteArray("keep"));
+        QCOMPARE(int(sniffImageFormat(readAll(dir.filePath("photo.png")))), int(ImageFormat::Png));
     }
 };
 
