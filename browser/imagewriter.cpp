@@ -29,14 +29,19 @@ bool hasTransparency(const QImage &img)
 }
 
 // Decoded pictures come with an alpha channel even when every pixel is
-// opaque; only real transparency is written as such.
-QImage pixelsOf(const QImage &source, bool keepAlpha)
+// opaque; only real transparency is written as such (alpha set). Opaque
+// 32-bit pictures are used as they are, their alpha bytes ignored, so a
+// large photograph is not copied once more.
+QImage pixelsOf(const QImage &source, bool keepAlpha, bool &alpha)
 {
     const bool transparent = hasTransparency(source);
-    if (keepAlpha && transparent)
+    alpha = keepAlpha && transparent;
+    if (alpha)
         return source.convertToFormat(QImage::Format_ARGB32);
     if (!transparent)
-        return source.convertToFormat(QImage::Format_RGB32);
+        return source.format() == QImage::Format_ARGB32 || source.format() == QImage::Format_RGB32
+            ? source
+            : source.convertToFormat(QImage::Format_RGB32);
     QImage flat(source.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);
     QPainter p(&flat);
@@ -109,9 +114,8 @@ Magick::Image exactPalette(const QImage &rgb32, const QList<QRgb> &colours)
     return m;
 }
 
-Magick::Image direct(const QImage &pixels)
+Magick::Image direct(const QImage &pixels, bool alpha = false)
 {
-    const bool alpha = pixels.format() == QImage::Format_ARGB32;
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "pixel layout assumes little endian");
     return Magick::Image(unsigned(pixels.width()), unsigned(pixels.height()),
                          alpha ? "BGRA" : "BGRP", Magick::CharPixel, pixels.constBits());
@@ -164,8 +168,8 @@ bool keepsAlpha(ImageFormat f, WriteDepth d)
 
 Magick::Image prepared(const QImage &image, ImageFormat format, const WriteSettings &s)
 {
-    const QImage pixels = pixelsOf(image, keepsAlpha(format, s.depth));
-    const bool alpha = pixels.format() == QImage::Format_ARGB32;
+    bool alpha = false;
+    const QImage pixels = pixelsOf(image, keepsAlpha(format, s.depth), alpha);
     // JPEG has only grey and true colour: a reduced picture is written in
     // colour with its reduced colours (or in grey when it is black and
     // white).
@@ -200,7 +204,7 @@ Magick::Image prepared(const QImage &image, ImageFormat format, const WriteSetti
         break;
     }
     case WriteDepth::ColorTrue:
-        m = direct(pixels);
+        m = direct(pixels, alpha);
         type = alpha ? Magick::TrueColorMatteType : Magick::TrueColorType;
         break;
     case WriteDepth::Automatic: {
@@ -208,7 +212,7 @@ Magick::Image prepared(const QImage &image, ImageFormat format, const WriteSetti
         if (!alpha && !jpeg && coloursOf(pixels, 256, colours)) {
             m = exactPalette(pixels, colours);
         } else {
-            m = direct(pixels);
+            m = direct(pixels, alpha);
             type = alpha ? Magick::TrueColorMatteType : Magick::TrueColorType;
         }
         break;

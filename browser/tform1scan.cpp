@@ -1,6 +1,5 @@
 // The main window's scanning and screen capture: both land in the Image
 // Scan window.
-#include "notavailable.h"
 #include "tform1.h"
 #include "tform9.h"
 #include "tsyshotkey.h"
@@ -19,20 +18,19 @@ void TForm1::buildScanning()
     connect(SysHotKey1, &TSysHotKey::hotKey, this, &TForm1::SysHotKey1HotKey);
     connect(Acquire1, &QAction::triggered, this, &TForm1::Acquire1Click);
     connect(SelectTwain1, &QAction::triggered, this, &TForm1::SelectTwain1Click);
-    connect(Form9, &TForm9::scanRequested, this,
-            [this] { NotAvailableYet(Form9, QStringLiteral("Scan")); });
-    connect(Form9, &TForm9::selectRequested, this,
-            [this] { NotAvailableYet(Form9, QStringLiteral("Select Twain")); });
 }
 
 void TForm1::Acquire1Click()
 {
-    NotAvailableYet(this, QStringLiteral("Acquire"));
+    Form9->setWindowTitle(QStringLiteral("Scan Image"));
+    Form9->show();
+    Form9->raise();
+    Form9->ScanImage();
 }
 
 void TForm1::SelectTwain1Click()
 {
-    NotAvailableYet(this, QStringLiteral("Select Twain"));
+    Form9->SelectScanner(this);
 }
 
 void TForm1::ScreenCapture1Click()

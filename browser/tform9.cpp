@@ -1,7 +1,9 @@
 #include "tform9.h"
 
+#include "dialogparts.h"
 #include "fileops.h"
 #include "imagewriter.h"
+#include "sanescanner.h"
 
 #include "platform/messagebox.h"
 
@@ -12,8 +14,11 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -87,8 +92,22 @@ TForm9::TForm9(QWidget *parent) : QWidget(parent)
     if (const QScreen *s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
 
-    connect(Scan1, &QAction::triggered, this, &TForm9::scanRequested);
-    connect(SelectTwain1, &QAction::triggered, this, &TForm9::selectRequested);
+    Scanner = new ScanJob(this);
+    connect(Scanner, &ScanJob::finished, this, &TForm9::scanEnded);
+    ScanProgress = new QDialog(this);
+    ScanProgress->setObjectName(QStringLiteral("ScanProgress"));
+    ScanProgress->setWindowTitle(QStringLiteral("Scanning"));
+    auto *label = new QLabel(QStringLiteral("Scanning Image..."), ScanProgress);
+    QPushButton *stop = dialogButton(ScanProgress, "CancelButton", QStringLiteral("&Cancel"),
+                                     QStringLiteral("Stop scanning"));
+    auto *row = new QHBoxLayout(ScanProgress);
+    row->addWidget(label, 1);
+    row->addWidget(stop);
+    connect(stop, &QPushButton::clicked, Scanner, &ScanJob::cancel);
+    connect(ScanProgress, &QDialog::rejected, Scanner, &ScanJob::cancel);
+
+    connect(Scan1, &QAction::triggered, this, &TForm9::ScanImage);
+    connect(SelectTwain1, &QAction::triggered, this, [this] { SelectScanner(this); });
     connect(ToClipboard1, &QAction::triggered, this, &TForm9::CopyToClipboard);
     connect(SaveAs1, &QAction::triggered, this, &TForm9::SaveAs1Click);
     connect(Exit1, &QAction::triggered, this, &QWidget::close);
@@ -157,4 +176,93 @@ void TForm9::SaveAs1Click()
     if (ConfirmOverwrite(this, path))
         return;
     ImageWriter::saveAs(this, m_picture, path, format);
+}
+
+namespace {
+
+void scanFailed(QWidget *parent, const QString &why)
+{
+    plat::messageBox(parent, QStringLiteral("Scanning Image Failed\n%1").arg(why),
+                     QStringLiteral("Information"), plat::MsgIcon::Information);
+}
+
+} // namespace
+
+bool TForm9::scanning() const
+{
+    return Scanner->running();
+}
+
+bool TForm9::SelectScanner(QWidget *parent)
+{
+    QString error;
+    const QList<ScanDevice> devices = ListScanDevices(&error);
+    if (devices.isEmpty()) {
+        plat::messageBox(parent,
+                         error.isEmpty() ? QStringLiteral("No scanner was found.")
+                                         : QStringLiteral("No scanner was found: %1").arg(error),
+                         QStringLiteral("Select Source"), plat::MsgIcon::Information);
+        return false;
+    }
+    QDialog pick(parent);
+    setDialogFrame(&pick, "SelectSource", QStringLiteral("Select Source"));
+    auto *list = new QListWidget(&pick);
+    list->setObjectName(QStringLiteral("SourceList"));
+    list->setAccessibleName(QStringLiteral("Sources"));
+    for (const ScanDevice &d : devices) {
+        auto *item = new QListWidgetItem(d.label(), list);
+        item->setData(Qt::UserRole, d.name);
+        if (d.name == ScannerName)
+            list->setCurrentItem(item);
+    }
+    if (!list->currentItem())
+        list->setCurrentRow(0);
+    QPushButton *ok = okButton(&pick, "OKBtn", QStringLiteral("Use the source chosen"));
+    connect(ok, &QPushButton::clicked, &pick, &QDialog::accept);
+    connect(list, &QListWidget::itemDoubleClicked, &pick, &QDialog::accept);
+    QPushButton *cancel = cancelButton(&pick, "CancelBtn", QStringLiteral("Keep the source"));
+    auto *v = new QVBoxLayout(&pick);
+    v->addWidget(list);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    v->addLayout(buttons);
+    if (plat::execModal(&pick) != QDialog::Accepted || !list->currentItem())
+        return false;
+    ScannerName = list->currentItem()->data(Qt::UserRole).toString();
+    return true;
+}
+
+void TForm9::ScanImage()
+{
+    if (Scanner->running())
+        return;
+    QString device = ScannerName;
+    if (device.isEmpty()) {
+        QString error;
+        const QList<ScanDevice> devices = ListScanDevices(&error);
+        if (devices.isEmpty()) {
+            setPicture(QImage());
+            scanFailed(this, error.isEmpty() ? QStringLiteral("No scanner was found.") : error);
+            emit scanFinished();
+            return;
+        }
+        device = devices.constFirst().name;
+    }
+    Scan1->setEnabled(false);
+    SelectTwain1->setEnabled(false);
+    ScanProgress->show();
+    Scanner->start(device);
+}
+
+void TForm9::scanEnded(const QImage &image, const QString &error, bool cancelled)
+{
+    ScanProgress->hide();
+    Scan1->setEnabled(true);
+    SelectTwain1->setEnabled(true);
+    setPicture(image);
+    if (image.isNull() && !cancelled)
+        scanFailed(this, error);
+    emit scanFinished();
 }

@@ -8,6 +8,8 @@
 #include <QWidget>
 
 class QAction;
+class QDialog;
+class ScanJob;
 class QFrame;
 class QLabel;
 class QMenuBar;
@@ -37,11 +39,24 @@ public:
     // The formats of the save dialog's filter, in its order.
     static QList<ImageFormat> saveFormats();
 
+    // Acquires one image from the chosen scanner (the first one SANE finds
+    // when none was chosen) into the picture; the window stays usable and
+    // ScanProgress offers Cancel. A failure is reported in the component's
+    // box "Scanning Image Failed" and leaves an empty picture.
+    void ScanImage();
+    // The choice of scanner, with parent as the dialog's parent; false when
+    // cancelled or there is none.
+    bool SelectScanner(QWidget *parent);
+    bool scanning() const;
+    QString ScannerName; // the SANE device chosen ("" for the first)
+    ScanJob *Scanner;
+    QDialog *ScanProgress;
+
 signals:
-    // Scan again, and the choice of the scanner, with this window as parent.
-    void scanRequested();
-    void selectRequested();
+    // A scan ended (with a picture, an error or a cancel).
+    void scanFinished();
 
 private:
+    void scanEnded(const QImage &image, const QString &error, bool cancelled);
     QImage m_picture;
 };

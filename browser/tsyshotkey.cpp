@@ -66,6 +66,13 @@ quint8 keycodeOf(xcb_connection_t *c, quint32 keysym)
     return found;
 }
 
+// Waits until the server has handled every request sent so far, so a key
+// given back is free for other clients when this returns.
+void sync(xcb_connection_t *c)
+{
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
 } // namespace
 
 TWindowedComponent::TWindowedComponent(QObject *owner) : QObject(owner) { }
@@ -222,7 +229,7 @@ void TSysHotKey::RegisterEntry(int index)
     if (!ok) {
         for (quint16 v : kLockVariants)
             xcb_ungrab_key(c, code, Handle(), mods | v);
-        xcb_flush(c);
+        sync(c);
         return;
     }
     m_keycodes[index] = code;
@@ -238,7 +245,7 @@ void TSysHotKey::UnregisterEntry(int index)
         const quint16 mods = xModifiers(e.modifiers);
         for (quint16 v : kLockVariants)
             xcb_ungrab_key(c, m_keycodes[index], Handle(), mods | v);
-        xcb_flush(c);
+        sync(c);
     }
     e.registered = 0;
 }

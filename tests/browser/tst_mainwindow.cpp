@@ -360,30 +360,6 @@ private slots:
         QCOMPARE(modal.opened, QStringList({"TOKBottomDlg1"}));
     }
 
-    void laterOperationsSayTheyAreNotAvailable_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("caption");
-        for (auto [n, c] : {std::pair {"Acquire1", "Acquire"}})
-            QTest::newRow(n) << QString(n) << QString(c);
-    }
-    void laterOperationsSayTheyAreNotAvailable()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, caption);
-        auto f = openForm(m_dir.path());
-        if (auto *b = f->findChild<QToolButton *>(name))
-            b->click();
-        else
-            f->findChild<QAction *>(name)->trigger();
-        QCOMPARE(m_boxes->count(), 1);
-        QCOMPARE(m_boxes->last().title, QString("Information"));
-        QCOMPARE(m_boxes->last().icon, plat::MsgIcon::Information);
-        QCOMPARE(m_boxes->last().text,
-                 caption + " is not available yet in this version of Pixoria.");
-        QCOMPARE(f->ListView1->count(), 2);
-    }
-
     void selectAll()
     {
         auto f = openForm(m_dir.path());
