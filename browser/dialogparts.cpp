@@ -1,8 +1,16 @@
 #include "dialogparts.h"
 
 #include <QDialog>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QToolTip>
+
+namespace {
+// The widest a name is shown, in average characters of the label's font.
+constexpr int kNameChars = 80;
+} // namespace
 
 void setDialogFrame(QDialog *dialog, const char *name, const QString &caption)
 {
@@ -49,4 +57,59 @@ QLineEdit *dialogEdit(QWidget *parent, const char *name, const QString &hint, in
     e->setAccessibleName(hint);
     e->setMinimumWidth(minimumWidth);
     return e;
+}
+
+NameLabel::NameLabel(QWidget *parent) : QLabel(parent) { }
+
+QSize NameLabel::sizeHint() const
+{
+    QSize s = QLabel::sizeHint();
+    s.setWidth(qMin(s.width(), fontMetrics().averageCharWidth() * kNameChars));
+    return s;
+}
+
+QSize NameLabel::minimumSizeHint() const
+{
+    QSize s = QLabel::minimumSizeHint();
+    s.setWidth(qMin(s.width(), sizeHint().width()));
+    return s;
+}
+
+bool NameLabel::fits() const
+{
+    return fontMetrics().horizontalAdvance(text()) <= contentsRect().width();
+}
+
+void NameLabel::paintEvent(QPaintEvent *e)
+{
+    if (fits()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    const QRect r = contentsRect();
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, r.width());
+    style()->drawItemText(&p, r, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+}
+
+bool NameLabel::event(QEvent *e)
+{
+    if (e->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        auto *help = static_cast<QHelpEvent *>(e);
+        if (fits())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text(), this);
+        return true;
+    }
+    return QLabel::event(e);
+}
+
+NameLabel *nameLabel(QWidget *parent, const char *name)
+{
+    auto *l = new NameLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setTextFormat(Qt::PlainText);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
 }

@@ -13,9 +13,9 @@ TForm4::TForm4(QWidget *parent) : QDialog(parent)
     setDialogFrame(this, "TForm4", QStringLiteral("Rename File"));
     Label1 = new QLabel(QStringLiteral("New Name For File"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(QStringLiteral("Filename"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setTextFormat(Qt::PlainText);
+    Label2 = nameLabel(this, "Label2");
+    Label2->setTextInteractionFlags(Qt::NoTextInteraction);
+    Label2->setText(QStringLiteral("Filename"));
     Edit1 = dialogEdit(this, "Edit1", QStringLiteral("New File Name"), 220);
     Label1->setBuddy(Edit1);
     BitBtn1 = okButton(this, "BitBtn1", QStringLiteral("Change File Name"));

@@ -37,9 +37,9 @@ TForm5::TForm5(QWidget *parent) : QDialog(parent)
     buttons->addWidget(Okbutton);
     buttons->addWidget(CancelButton);
     v->addLayout(buttons);
-    setTabOrder(Edit1, Okbutton);
+    setTabOrder(Edit1, BrowseButton);
+    setTabOrder(BrowseButton, Okbutton);
     setTabOrder(Okbutton, CancelButton);
-    setTabOrder(CancelButton, BrowseButton);
 
     connect(Okbutton, &QPushButton::clicked, this, &TForm5::OkbuttonClick);
     connect(BrowseButton, &QPushButton::clicked, this, &TForm5::BrowseButtonClick);

@@ -19,10 +19,7 @@ TForm8::TForm8(QWidget *parent) : QDialog(parent)
         QFont bold = c->font();
         bold.setBold(true);
         c->setFont(bold);
-        auto *v = new QLabel(this);
-        v->setObjectName(QLatin1String(valueName));
-        v->setTextFormat(Qt::PlainText);
-        v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        QLabel *v = nameLabel(this, valueName);
         grid->addWidget(c, 2 * r, 0);
         grid->addWidget(v, 2 * r + 1, 0);
         return v;

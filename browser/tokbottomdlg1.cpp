@@ -17,10 +17,7 @@ TOKBottomDlg1::TOKBottomDlg1(QWidget *parent) : QDialog(parent)
         = [this, grid, &r](const char *captionName, const QString &caption, const char *valueName) {
               auto *c = new QLabel(caption, this);
               c->setObjectName(QLatin1String(captionName));
-              auto *v = new QLabel(this);
-              v->setObjectName(QLatin1String(valueName));
-              v->setTextFormat(Qt::PlainText);
-              v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+              QLabel *v = nameLabel(this, valueName);
               grid->addWidget(c, r, 0);
               grid->addWidget(v, r, 1);
               ++r;

@@ -6,6 +6,7 @@
 #include "console/script/frmvectorchoices.h"
 #include "console/script/scriptwidgets.h"
 #include "frmlocalpaging.h"
+#include "frmmmbxoptions.h"
 #include "mailboxoptions.h"
 #include "mailboxwidgets.h"
 #include "platform/messagebox.h"
@@ -250,6 +251,7 @@ void frmVMBXOptions::save()
 void RegisterMailboxOptionsWindows()
 {
     RegisterForwardingWindows();
+    RegisterMessageEntryOptions();
     RegisterWindowOpener(QStringLiteral("frmVMBXOptions"), [](QWidget *parent) {
         frmVMBXOptions w(parent);
         if (!w.loaded()) {

@@ -57,6 +57,13 @@ void OpenVoiceMailboxOptions(QWidget *parent, const QString &mailbox)
                QStringLiteral("Voice Mailbox Options  -  ") + mailbox);
 }
 
+void OpenMessageEntryOptions(QWidget *parent, const QString &entry)
+{
+    gCurrentMailbox = entry;
+    OpenWindow(QStringLiteral("frmMMBXOptions"), parent,
+               QStringLiteral("Message Setup - ") + entry);
+}
+
 QString ChooseExistingFile(QWidget *parent, int listKind)
 {
     gListKind = listKind;

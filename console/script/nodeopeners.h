@@ -23,5 +23,7 @@ QString OpenSendFax(QWidget *parent, const QString &faxName);
 QString OpenReceiveFax(QWidget *parent, const QString &faxName);
 void OpenGroupEditor(QWidget *parent, int listKind, const QString &groupName);
 void OpenVoiceMailboxOptions(QWidget *parent, const QString &mailbox);
+// The options of a message-group entry (its folder name), for the group table.
+void OpenMessageEntryOptions(QWidget *parent, const QString &entry);
 // The existing-file chooser for a kind; "" when nothing was chosen.
 QString ChooseExistingFile(QWidget *parent, int listKind);

@@ -5,6 +5,7 @@
 #include "console/core/startup.h"
 #include "frmcallerid.h"
 #include "frmfaxdialogs.h"
+#include "frmfod.h"
 #include "frmfunctions.h"
 #include "frmmessageextension.h"
 #include "frmmsgexts.h"
@@ -30,6 +31,7 @@ void RegisterScriptWindows()
                          [](QWidget *parent) { EditCurrentScript(parent); });
     RegisterVectorChoices();
     RegisterFaxDialogs();
+    RegisterGroupEditor();
     RegisterWindowOpener(QStringLiteral("frmSystemMsgs"), [](QWidget *parent) {
         frmSystemMsgs dlg(parent);
         plat::execModal(&dlg);

@@ -11,7 +11,8 @@
 // channel vectors of ML.CFG), "frmCallerID" (the caller-ID table),
 // "frmSystemMsgs" (System Messages; in: gVoiceConfig's message file type);
 // "frmSendFax" and "frmReceiveFax" (in: gFaxDialogFileName; out:
-// gChosenFileName);
+// gChosenFileName), "frmFOD" (the group tables; in: gListKind,
+// gGroupFileName);
 // and gives the core's windows the
 // script's services (scriptservices.h).
 void RegisterScriptWindows();

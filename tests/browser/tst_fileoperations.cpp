@@ -3,7 +3,10 @@
 // delete, rename by the dialog and in place, properties, drive information,
 // Select All and the desktop's openers.
 #include "browser/fileops.h"
+#include "browser/tform4.h"
 #include "browser/tform5.h"
+#include "browser/tform8.h"
+#include "browser/tokbottomdlg1.h"
 #include "browsertest.h"
 #include "platform/filecopy.h"
 
@@ -675,6 +678,42 @@ private slots:
         QCOMPARE(opened,
                  QList<QUrl>({QUrl::fromLocalFile(here + "/b.bmp"), QUrl::fromLocalFile(here)}));
         QCOMPARE(m_boxes->count(), 0);
+    }
+
+    // A long file name or folder keeps the dialogs on the screen, their
+    // buttons in reach; the labels still hold the whole name.
+    void longNamesKeepDialogsNarrow()
+    {
+        const QString name = QString(250, QLatin1Char('n')) + QStringLiteral(".jpeg");
+        const QString deep = m_root->filePath(QString(200, QLatin1Char('d')) + QLatin1Char('/')
+                                              + QString(200, QLatin1Char('e')));
+        QVERIFY(QDir().mkpath(deep));
+        QDir::setCurrent(deep);
+        TForm4 rename;
+        rename.Label2->setText(name);
+        TForm8 properties;
+        properties.FileLabel->setText(name);
+        properties.DirLabel->setText(deep);
+        TOKBottomDlg1 drive;
+        for (QDialog *d : std::initializer_list<QDialog *> {&rename, &properties, &drive}) {
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            QVERIFY2(d->width() < 800, qPrintable(d->objectName()));
+            d->close();
+        }
+        QCOMPARE(rename.Label2->text(), name);
+        QCOMPARE(properties.DirLabel->text(), deep);
+        QCOMPARE(drive.Path->text(), QDir::toNativeSeparators(QDir::currentPath()));
+        QVERIFY(drive.Path->text().endsWith(QString(200, QLatin1Char('e'))));
+    }
+
+    // Tab runs along the screen: the box, then the buttons left to right.
+    void copyDialogTabOrder()
+    {
+        TForm5 d;
+        QCOMPARE(d.Edit1->nextInFocusChain(), static_cast<QWidget *>(d.BrowseButton));
+        QCOMPARE(d.BrowseButton->nextInFocusChain(), static_cast<QWidget *>(d.Okbutton));
+        QCOMPARE(d.Okbutton->nextInFocusChain(), static_cast<QWidget *>(d.CancelButton));
     }
 };
 

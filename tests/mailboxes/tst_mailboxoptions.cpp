@@ -6,6 +6,7 @@
 #include "closeways.h"
 #include "demofolder.h"
 #include "enginefolder.h"
+#include "optionsfixture.h"
 #include "writefaults.h"
 
 #include "console/core/filenamerule.h"
@@ -29,46 +30,14 @@
 
 namespace {
 
-// The profile template as the console installs it.
-const QByteArray kTemplate = ",GREETING,1,2,2,2\r\n1,\"\",,1,1,\"\",0\r\n1,\"\",,1,1,\"\",0\r\n"
-                             "0,PAGEMSG,3\r\n0,\"\",1,0\r\n0,\r\n";
-
 frmVMBXOptions &options(QDialog &d)
 {
     return static_cast<frmVMBXOptions &>(d);
 }
 
-// Picks a function button and the named target in the picker.
-void choose(ModalDriver &modal, int button, const QString &target)
-{
-    modal.then([button, target](QDialog &d) {
-        auto &p = static_cast<frmVectorChoices &>(d);
-        QVERIFY(p.isHangUpMode());
-        QTest::mouseClick(p.cmdFunction(button), Qt::LeftButton);
-        const auto found = p.lstFilename->findItems(target, Qt::MatchExactly);
-        QCOMPARE(found.size(), 1);
-        p.lstFilename->setCurrentItem(found.first());
-        QTest::mouseClick(p.cmdSave, Qt::LeftButton);
-    });
-}
-
-void retype(QLineEdit *box, const QString &text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-}
-
-using Items = QList<QPair<int, QString>>;
-
 QByteArray profileWith(const Items &items)
 {
-    MailboxProfile p;
-    p.parse(kTemplate);
-    for (const auto &[n, value] : items)
-        p.item(n) = value;
-    return p.serialize();
+    return profileFrom(kTemplate, items).serialize();
 }
 
 } // namespace
@@ -151,7 +120,7 @@ void tst_MailboxOptions::salesFromTheMailboxList()
         // Play/Record applies the name rule, which upper-cases the name.
         QTest::mouseClick(w.cmdPlayRec, Qt::LeftButton);
         QCOMPARE(w.txtGreeting->text(), QStringLiteral("HELLO"));
-        choose(modal, 1, "THANKS"); // PLAY MESSAGE
+        chooseInPicker(modal, 1, "THANKS"); // PLAY MESSAGE
         QTest::mouseClick(w.cmdVector, Qt::LeftButton);
         QCOMPARE(w.lblFunction->text(), QStringLiteral("PLAY MESSAGE"));
         QCOMPARE(w.lblVector->text(), QStringLiteral("THANKS"));
@@ -248,7 +217,7 @@ void tst_MailboxOptions::hangUpWithNoMessage()
     ModalDriver modal;
     frmVMBXOptions w;
     w.show();
-    choose(modal, 14, "NO MESSAGE"); // HANG UP
+    chooseInPicker(modal, 14, "NO MESSAGE"); // HANG UP
     QTest::mouseClick(w.cmdVector, Qt::LeftButton);
     QCOMPARE(w.lblFunction->text(), QStringLiteral("HANG UP"));
     QCOMPARE(w.lblVector->text(), QStringLiteral("NO MESSAGE"));
@@ -282,7 +251,7 @@ void tst_MailboxOptions::leavingWritesNothing()
     retype(w.txtPassword, "999");
     QTest::mouseClick(w.chkRecMessage, Qt::LeftButton);
     gScriptPlayMessages.add("WELCOME");
-    choose(modal, 1, "WELCOME");
+    chooseInPicker(modal, 1, "WELCOME");
     QTest::mouseClick(w.cmdVector, Qt::LeftButton);
     QCOMPARE(w.lblVector->text(), QStringLiteral("WELCOME"));
     closeBy(way, w, w.cmdCancel);

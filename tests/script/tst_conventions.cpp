@@ -22,16 +22,18 @@
 #include "console/core/setupwindows.h"
 #include "console/mailboxes/frmcallforwarding.h"
 #include "console/mailboxes/frmforwardtimes.h"
+#include "console/mailboxes/frminet.h"
 #include "console/mailboxes/frmlocalpaging.h"
 #include "console/mailboxes/frmmbxmsgs.h"
+#include "console/mailboxes/frmmmbxoptions.h"
 #include "console/mailboxes/frmmsgfaxforwarding.h"
-#include "console/mailboxes/frminet.h"
 #include "console/mailboxes/frmplaymbxmsgs.h"
 #include "console/mailboxes/frmvmbxoptions.h"
 #include "console/script/entrymode.h"
 #include "console/script/filechooser.h"
 #include "console/script/frmcallerid.h"
 #include "console/script/frmfaxdialogs.h"
+#include "console/script/frmfod.h"
 #include "console/script/frmfunctions.h"
 #include "console/script/frmmessageextension.h"
 #include "console/script/frmmsgexts.h"
@@ -40,6 +42,7 @@
 #include "console/script/frmsystemmsgs.h"
 #include "console/script/frmvector.h"
 #include "console/script/frmvectorchoices.h"
+#include "console/script/nodeopeners.h"
 #include "console/script/nodepath.h"
 #include "platform/spinbutton.h"
 
@@ -149,11 +152,27 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmCallerID") << make<frmCallerID>() << false;
     QTest::newRow("frmSendFax") << make<frmSendFax>() << false;
     QTest::newRow("frmReceiveFax") << make<frmReceiveFax>() << false;
+    for (int kind : {1, 2, 3}) {
+        QTest::addRow("frmFOD %d", kind) << Factory([kind] {
+            gListKind = kind;
+            gGroupFileName = "GROUP";
+            return std::unique_ptr<QWidget>(new frmFOD(nullptr));
+        }) << false;
+        QTest::addRow("frmFODEntry %d", kind) << Factory([kind] {
+            gListKind = kind;
+            auto *editor = new frmFOD(nullptr);
+            gEntryMode = kEntryAdd;
+            auto *entry = new frmFODEntry(editor);
+            QObject::connect(entry, &QObject::destroyed, editor, &QObject::deleteLater);
+            return std::unique_ptr<QWidget>(entry);
+        }) << false;
+    }
     QTest::newRow("frmVMBXOptions") << makeForMailbox<frmVMBXOptions>() << false;
     QTest::newRow("frmCallForwarding") << makeForMailbox<frmCallForwarding>() << false;
     QTest::newRow("frmForwardTimes") << makeForMailbox<frmForwardTimes>() << false;
     QTest::newRow("frmMsgFaxForwarding") << makeForMailbox<frmMsgFaxForwarding>() << false;
     QTest::newRow("frmLocalPaging") << makeForMailbox<frmLocalPaging>() << false;
+    QTest::newRow("frmMMBXOptions") << makeForMailbox<frmMMBXOptions>("MPROFILE.DAT") << false;
     for (int mode : {kEntryAdd, kEntryReplace}) {
         QTest::addRow("frmCallerIDEntry %d", mode) << Factory([mode] {
             // The entry window lives inside its list window, which goes with it.
@@ -275,6 +294,7 @@ void tst_Conventions::closeBoxWritesNothing_data()
     // The mailbox options windows, each on a mailbox of its own kind.
     const QList<QPair<const char *, Factory>> mailboxWindows {
         {"frmVMBXOptions", makeForMailbox<frmVMBXOptions>()},
+        {"frmMMBXOptions", makeForMailbox<frmMMBXOptions>("MPROFILE.DAT")},
     };
     for (const auto &[name, factory] : mailboxWindows) {
         QTest::addRow("%s close box", name) << factory << 0;

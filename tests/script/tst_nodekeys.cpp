@@ -131,22 +131,19 @@ private slots:
             << QStringList {replaceQuestion, "Replace Fax|There are no existing faxes to replace."}
             << true;
         QTest::newRow("fax on demand")
-            << 11 << "CATALOG" << none
-            << QStringList {"Not Available Yet|" + notAvailable("Fax On Demand  -  CATALOG")}
+            << 11 << "CATALOG" << none << QStringList {"(frmFOD Fax On Demand  -  CATALOG)"}
             << false;
         QTest::newRow("fax on demand, empty")
             << 11 << "" << none
             << QStringList {"Fax On Demand|Please enter a filename for the Fax On Demand group."}
             << true;
         QTest::newRow("message group")
-            << 12 << "STAFF" << none
-            << QStringList {"Not Available Yet|" + notAvailable("Message Group -  STAFF")} << false;
+            << 12 << "STAFF" << none << QStringList {"(frmFOD Message Group -  STAFF)"} << false;
         QTest::newRow("message group, empty")
             << 12 << "" << none
             << QStringList {"Message Group|Please enter a filename for the Message group."} << true;
         QTest::newRow("mailbox group")
-            << 8 << "TEAM" << none
-            << QStringList {"Not Available Yet|" + notAvailable("Mailbox Group -  TEAM")} << false;
+            << 8 << "TEAM" << none << QStringList {"(frmFOD Mailbox Group -  TEAM)"} << false;
         QTest::newRow("mailbox group, empty")
             << 8 << "" << none
             << QStringList {"Mailbox Group|Please enter a filename for the Mailbox group."} << true;
@@ -196,6 +193,8 @@ private slots:
             if (d.objectName().startsWith(QLatin1String("frm")) && d.objectName().endsWith("Fax"))
                 if (auto *name = d.findChild<QLineEdit *>(QStringLiteral("txtFilename")))
                     faxDialog = '(' + d.objectName() + ' ' + name->text() + ')';
+            if (d.objectName() == QLatin1String("frmFOD"))
+                faxDialog = "(frmFOD " + d.windowTitle() + ')';
             d.reject();
         });
         f.clickKey(0);

@@ -1,0 +1,56 @@
+#pragma once
+// The profiles, box edits and picker choices of the mailbox options tests.
+#include "boxes.h"
+
+#include "console/core/mailboxprofile.h"
+#include "console/script/frmvectorchoices.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QToolButton>
+
+// The profile templates as the console installs them: a voice mailbox's
+// and a message-group entry's.
+inline const QByteArray kTemplate
+    = ",GREETING,1,2,2,2\r\n1,\"\",,1,1,\"\",0\r\n1,\"\",,1,1,\"\",0\r\n"
+      "0,PAGEMSG,3\r\n0,\"\",1,0\r\n0,\r\n";
+inline const QByteArray kEntryTemplate = ",,0,1,1,1\r\n1,\"\",,1,1,\"\",0\r\n1,\"\",,1,1,\"\",0\r\n"
+                                         "0,,3\r\n0,\"\",1,0\r\n0,\r\n";
+
+// Profile items and their values.
+using Items = QList<QPair<int, QString>>;
+
+// The template with the items changed.
+inline MailboxProfile profileFrom(const QByteArray &base, const Items &items)
+{
+    MailboxProfile p;
+    p.parse(base);
+    for (const auto &[n, value] : items)
+        p.item(n) = value;
+    return p;
+}
+
+// Replaces the box's text as a user types it.
+inline void retype(QLineEdit *box, const QString &text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
+
+// Picks a function button and the named target in the picker that opens
+// next, which must be in hang-up mode, and saves.
+inline void chooseInPicker(ModalDriver &modal, int button, const QString &target)
+{
+    modal.then([button, target](QDialog &d) {
+        auto &p = static_cast<frmVectorChoices &>(d);
+        QVERIFY(p.isHangUpMode());
+        QTest::mouseClick(p.cmdFunction(button), Qt::LeftButton);
+        const auto found = p.lstFilename->findItems(target, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        p.lstFilename->setCurrentItem(found.first());
+        QTest::mouseClick(p.cmdSave, Qt::LeftButton);
+    });
+}
