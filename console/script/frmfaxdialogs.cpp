@@ -20,15 +20,6 @@ namespace {
 constexpr int kButton = px(615);
 constexpr int kGap = px(60);
 
-QFrame *raisedPanel(QWidget *parent, const char *name, QRect where)
-{
-    auto *p = new QFrame(parent);
-    p->setObjectName(QLatin1String(name));
-    p->setFrameShape(QFrame::Panel);
-    p->setFrameShadow(QFrame::Raised);
-    p->setGeometry(where);
-    return p;
-}
 } // namespace
 
 FaxDocumentDialog::FaxDocumentDialog(QWidget *parent, const QString &name, const QString &caption,

@@ -29,16 +29,6 @@ constexpr int kGap = px(60);
 constexpr int kNumberRole = Qt::UserRole;
 constexpr int kNameRole = Qt::UserRole + 1;
 
-QFrame *raisedPanel(QWidget *parent, QRect where)
-{
-    auto *p = new QFrame(parent);
-    p->setObjectName(QStringLiteral("Panel3D1"));
-    p->setFrameShape(QFrame::Panel);
-    p->setFrameShadow(QFrame::Raised);
-    p->setGeometry(where);
-    return p;
-}
-
 QLabel *heading(QWidget *parent, const char *name, const QString &text, int left)
 {
     auto *l = new QLabel(text, parent);
@@ -100,8 +90,9 @@ frmFOD::frmFOD(QWidget *parent) : QDialog(parent), mKind(gListKind), mGroup(gGro
     }
 
     const int w = 6 * kButton + 7 * kGap;
-    Panel3D1 = raisedPanel(
-        this, QRect(faxes ? (width() - w) / 2 : px(120), px(3240), w, kButton + 2 * kGap));
+    Panel3D1
+        = raisedPanel(this, "Panel3D1",
+                      QRect(faxes ? (width() - w) / 2 : px(120), px(3240), w, kButton + 2 * kGap));
     const ButtonFace viewFace = faxes  ? ButtonFace::Faxes
         : mKind == kListMessageEntries ? ButtonFace::Messages
                                        : ButtonFace::Edit;
@@ -188,10 +179,8 @@ void frmFOD::view()
         gViewerFile = programPath(first.isEmpty() ? name + QStringLiteral(".001") : first);
         ShowInViewer(this);
     } else if (mKind == kListMessageEntries) {
-        gCurrentMailbox = name;
         CreateMessageMailbox(name, this);
-        OpenWindow(QStringLiteral("frmMMBXOptions"), this,
-                   QStringLiteral("Message Setup  -  ") + name);
+        OpenMessageEntryOptions(this, name);
     } else {
         CreateVoiceMailbox(name, this);
         OpenVoiceMailboxOptions(this, name);
@@ -285,7 +274,8 @@ frmFODEntry::frmFODEntry(frmFOD *editor) : QDialog(editor), mEditor(editor), mMo
     lblName->setBuddy(txtFilename);
 
     const int w = 3 * kButton + 4 * kGap;
-    Panel3D1 = raisedPanel(this, QRect((width() - w) / 2, px(1320), w, kButton + 2 * kGap));
+    Panel3D1
+        = raisedPanel(this, "Panel3D1", QRect((width() - w) / 2, px(1320), w, kButton + 2 * kGap));
     cmdChange = faceButton(Panel3D1, "cmdChange", tr("Choose Existing"), ButtonFace::Edit);
     cmdCancel = faceButton(Panel3D1, "cmdCancel", tr("Cancel"), ButtonFace::Cancel);
     cmdAdd = faceButton(Panel3D1, "cmdAdd", tr("Add"), ButtonFace::Save);

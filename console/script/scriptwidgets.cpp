@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QLabel>
 #include <QToolButton>
 
@@ -25,6 +26,16 @@ QToolButton *faceButton(QWidget *parent, const char *name, const QString &role, 
     b->setToolTip(role);
     b->resize(px(615), px(615));
     return b;
+}
+
+QFrame *raisedPanel(QWidget *parent, const char *name, QRect where)
+{
+    auto *p = new QFrame(parent);
+    p->setObjectName(QLatin1String(name));
+    p->setFrameShape(QFrame::Panel);
+    p->setFrameShadow(QFrame::Raised);
+    p->setGeometry(where);
+    return p;
 }
 
 void showFittedHint(QLabel *panel, const QString &hint)

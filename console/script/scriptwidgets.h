@@ -3,10 +3,12 @@
 // buttons, in the twips their design gives.
 #include "scriptpictures.h"
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 
 class QDialog;
+class QFrame;
 class QLabel;
 class QToolButton;
 class QWidget;
@@ -23,6 +25,8 @@ void setUpScriptDialog(QDialog *dialog, const QString &name, QSize size);
 // A picture button of the given face, 615 twips square; role is its
 // accessible name and tip.
 QToolButton *faceButton(QWidget *parent, const char *name, const QString &role, ButtonFace face);
+// A raised panel named name at where, the frame of a row of picture buttons.
+QFrame *raisedPanel(QWidget *parent, const char *name, QRect where);
 // Shows a hint in a one-line panel; a hint wider than the panel (the
 // choosers' panels are as narrow as their button columns) is set smaller
 // rather than cut off at both ends.
