@@ -191,8 +191,20 @@ void ScanJob::run(const QString &deviceName)
         error = statusText(sane.status());
         return done();
     }
+    // Without a choice the first device; finding it may take a while
+    // (network scanners), so it is done here too.
+    QByteArray device = deviceName.toLocal8Bit();
+    if (device.isEmpty()) {
+        const SANE_Device **devices = nullptr;
+        if (sane_get_devices(&devices, SANE_FALSE) == SANE_STATUS_GOOD && devices && devices[0])
+            device = devices[0]->name;
+        if (device.isEmpty()) {
+            error = QStringLiteral("No scanner was found.");
+            return done();
+        }
+    }
     SANE_Handle h = nullptr;
-    SANE_Status s = sane_open(deviceName.toLocal8Bit().constData(), &h);
+    SANE_Status s = sane_open(device.constData(), &h);
     if (s != SANE_STATUS_GOOD) {
         error = statusText(s);
         return done();

@@ -31,6 +31,7 @@ public:
     explicit ScanJob(QObject *parent = nullptr);
     ~ScanJob() override;
 
+    // An empty name: the first device SANE finds.
     void start(const QString &deviceName);
     // From start() until finished() was emitted.
     bool running() const;

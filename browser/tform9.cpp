@@ -238,22 +238,10 @@ void TForm9::ScanImage()
 {
     if (Scanner->running())
         return;
-    QString device = ScannerName;
-    if (device.isEmpty()) {
-        QString error;
-        const QList<ScanDevice> devices = ListScanDevices(&error);
-        if (devices.isEmpty()) {
-            setPicture(QImage());
-            scanFailed(this, error.isEmpty() ? QStringLiteral("No scanner was found.") : error);
-            emit scanFinished();
-            return;
-        }
-        device = devices.constFirst().name;
-    }
     Scan1->setEnabled(false);
     SelectTwain1->setEnabled(false);
     ScanProgress->show();
-    Scanner->start(device);
+    Scanner->start(ScannerName);
 }
 
 void TForm9::scanEnded(const QImage &image, const QString &error, bool cancelled)

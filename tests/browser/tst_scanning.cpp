@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(m_boxes->last().text, QString("No scanner was found."));
         m_boxes->clear();
         w.Scan1->trigger();
-        QVERIFY(!w.scanning());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.scanning(), 30000);
         QCOMPARE(m_boxes->count(), 1);
         QCOMPARE(m_boxes->last().text, QString("Scanning Image Failed\nNo scanner was found."));
         // A device that is gone.
