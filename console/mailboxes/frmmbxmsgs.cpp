@@ -7,6 +7,7 @@
 #include "console/script/scriptindex.h"
 #include "console/script/scriptwidgets.h"
 #include "frmforwardtimes.h"
+#include "frmmsgfaxforwarding.h"
 #include "frmplaymbxmsgs.h"
 #include "frmvmbxoptions.h"
 #include "mailboxglobals.h"
@@ -285,4 +286,5 @@ void RegisterMailboxWindows()
     RegisterMailboxOptionsWindows();
     RegisterMessageWindows();
     RegisterForwardTimesWindow();
+    RegisterMsgFaxForwardingWindow();
 }

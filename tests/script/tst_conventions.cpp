@@ -26,6 +26,7 @@
 #include "console/mailboxes/frmlocalpaging.h"
 #include "console/mailboxes/frmmbxmsgs.h"
 #include "console/mailboxes/frmmmbxoptions.h"
+#include "console/mailboxes/frmmsgfaxforwarding.h"
 #include "console/mailboxes/frmplaymbxmsgs.h"
 #include "console/mailboxes/frmvmbxoptions.h"
 #include "console/script/entrymode.h"
@@ -169,6 +170,7 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmVMBXOptions") << makeForMailbox<frmVMBXOptions>() << false;
     QTest::newRow("frmCallForwarding") << makeForMailbox<frmCallForwarding>() << false;
     QTest::newRow("frmForwardTimes") << makeForMailbox<frmForwardTimes>() << false;
+    QTest::newRow("frmMsgFaxForwarding") << makeForMailbox<frmMsgFaxForwarding>() << false;
     QTest::newRow("frmLocalPaging") << makeForMailbox<frmLocalPaging>() << false;
     QTest::newRow("frmMMBXOptions") << makeForMailbox<frmMMBXOptions>("MPROFILE.DAT") << false;
     for (int mode : {kEntryAdd, kEntryReplace}) {
@@ -304,6 +306,8 @@ void tst_Conventions::closeBoxWritesNothing_data()
     const QList<QPair<const char *, Factory>> forwardingWindows {
         {"frmCallForwarding", makeForMailbox<frmCallForwarding>()},
         {"frmLocalPaging", makeForMailbox<frmLocalPaging>()},
+        {"frmMsgFaxForwarding", makeForMailbox<frmMsgFaxForwarding>()},
+        {"frmForwardTimes", makeForMailbox<frmForwardTimes>()},
     };
     for (const auto &[name, factory] : forwardingWindows) {
         QTest::addRow("%s close box", name) << factory << 0;

@@ -1,0 +1,33 @@
+#pragma once
+// The engine's forward-notice queue _MS._FD in the program folder: each
+// notice is three lines (target mailbox, its message counter after the
+// forward, the kind), oldest first. The console only creates or appends.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+inline const QString kForwardQueueFile = QStringLiteral("_MS._FD");
+inline const QString kForwardQueueTemp = QStringLiteral("_MS.TMP");
+inline const QString kForwardQueueBackup = QStringLiteral("_MS.BAK");
+
+struct ForwardNotice
+{
+    QString mailbox;
+    QString number;
+    // "0" message to pager, "1" message to voice, "2" fax to pager, "3" fax
+    // to fax number.
+    QString kind;
+
+    // "mailbox,number,kind", as the forwarding run holds it.
+    QString text() const;
+    static ForwardNotice fromText(const QString &text);
+    QStringList lines() const { return {mailbox, number, kind}; }
+    bool operator==(const ForwardNotice &o) const = default;
+};
+
+// Appends the notices to the queue: an existing queue is renamed _MS.TMP
+// (absent under its own name meanwhile), copied to _MS.BAK, extended by a
+// write beside and rename, and renamed back; a new queue is written beside
+// and renamed into place. A stale _MS.BAK is removed first. False when a
+// step failed; the queue then holds what it held before.
+bool AppendForwardNotices(const QList<ForwardNotice> &notices);
