@@ -9,8 +9,13 @@
 #include "console/core/globals.h"
 #include "platform/dde.h"
 
+#include <QDialog>
+#include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
 // Points the stand-in, once started, at this folder's scenario and log.
 inline void pointEngineAt(const ProgramFolder &folder)
@@ -62,4 +67,17 @@ inline void endEngines(const QList<qint64> &started = {})
     for (qint64 pid : started)
         endProcess(pid);
     QTRY_VERIFY_WITH_TIMEOUT(!plat::windowExists(kEngineWindowTitle), 5000);
+}
+
+// Records a message in the Play/Record window that has just opened, as the
+// owner does: the engine stand-in writes the file when its record time is
+// up, then Continue and Exit.
+inline void recordThroughWindow(QDialog &d)
+{
+    d.findChild<QToolButton *>("cmdPlay1")->click();
+    auto *status = d.findChild<QPushButton *>("cmdButton");
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), QString("&Continue"), 10000);
+    status->click();
+    QTRY_VERIFY_WITH_TIMEOUT(d.findChild<QFrame *>("pnlStatus")->isHidden(), 10000);
+    d.findChild<QToolButton *>("cmdExit")->click();
 }

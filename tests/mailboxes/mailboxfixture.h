@@ -46,10 +46,14 @@ public:
     }
     void age(const QString &name, int ageSeconds) const
     {
+        stamp(name, QDateTime::currentDateTime().addSecs(-ageSeconds));
+    }
+    // The file's last change set to when.
+    void stamp(const QString &name, const QDateTime &when) const
+    {
         QFile f(file(name));
         f.open(QIODevice::ReadWrite);
-        f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
-                      QFileDevice::FileModificationTime);
+        f.setFileTime(when, QFileDevice::FileModificationTime);
     }
     // The names of the files in a folder, sorted.
     QStringList files(const QString &folder = QString()) const

@@ -37,10 +37,7 @@ class TestInternetMessages : public QObject
     void message(const QString &name, const QByteArray &text)
     {
         pf->write("JOHN/" + name, text);
-        QFile f(pf->file("JOHN/" + name));
-        f.open(QIODevice::ReadWrite);
-        f.setFileTime(QDateTime(QDate(2026, 3, 9), QTime(8, 41)),
-                      QFileDevice::FileModificationTime);
+        pf->stamp("JOHN/" + name, QDateTime(QDate(2026, 3, 9), QTime(8, 41)));
     }
     QString pane() const { return w->txtComments->toPlainText(); }
 

@@ -35,9 +35,7 @@ const QDateTime kWhen(QDate(2026, 1, 5), QTime(15, 7));
 
 void setTime(const MailboxFolder &pf, const QString &name, const QDateTime &when = kWhen)
 {
-    QFile f(pf.file(name));
-    f.open(QIODevice::ReadWrite);
-    f.setFileTime(when, QFileDevice::FileModificationTime);
+    pf.stamp(name, when);
 }
 } // namespace
 
@@ -66,17 +64,6 @@ class TestMailboxMessages : public QObject
     {
         pf->write(name, voiceBytes(size, marker));
         setTime(*pf, name);
-    }
-    // The Play/Record window records for the owner: the engine stand-in
-    // writes the file when its record time is up.
-    static void recordThroughWindow(QDialog &d)
-    {
-        d.findChild<QToolButton *>("cmdPlay1")->click();
-        auto *status = d.findChild<QPushButton *>("cmdButton");
-        QTRY_COMPARE_WITH_TIMEOUT(status->text(), QString("&Continue"), 10000);
-        status->click();
-        QTRY_VERIFY_WITH_TIMEOUT(d.findChild<QFrame *>("pnlStatus")->isHidden(), 10000);
-        d.findChild<QToolButton *>("cmdExit")->click();
     }
 
 private slots:

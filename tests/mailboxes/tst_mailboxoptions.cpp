@@ -132,12 +132,7 @@ void tst_MailboxOptions::salesFromTheMailboxList()
     modal.then([&](QDialog &d) {
         QCOMPARE(gMessageFolder, pf->file("SALES"));
         QCOMPARE(gMessageFileName, QStringLiteral("HELLO.MSG"));
-        d.findChild<QToolButton *>("cmdPlay1")->click();
-        auto *status = d.findChild<QPushButton *>("cmdButton");
-        QTRY_COMPARE_WITH_TIMEOUT(status->text(), QString("&Continue"), 10000);
-        status->click();
-        QTRY_VERIFY_WITH_TIMEOUT(d.findChild<QFrame *>("pnlStatus")->isHidden(), 10000);
-        d.findChild<QToolButton *>("cmdExit")->click();
+        recordThroughWindow(d);
     });
     list.cmdEdit->click();
     QCOMPARE(modal.opened, QStringList({"frmVMBXOptions", "frmPlayRecord", "frmVectorChoices"}));

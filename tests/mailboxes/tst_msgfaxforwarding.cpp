@@ -4,6 +4,7 @@
 // Save, Cancel and a Save that fails.
 #include "boxes.h"
 #include "closeways.h"
+#include "optionsfixture.h"
 #include "programfolder.h"
 #include "writefaults.h"
 
@@ -23,26 +24,9 @@
 
 namespace {
 
-const QByteArray kTemplate = ",GREETING,1,2,2,2\r\n1,\"\",,1,1,\"\",0\r\n1,\"\",,1,1,\"\",0\r\n"
-                             "0,PAGEMSG,3\r\n0,\"\",1,0\r\n0,\r\n";
-
-using Items = QList<QPair<int, QString>>;
-
 MailboxProfile profileWith(const Items &items)
 {
-    MailboxProfile p;
-    p.parse(kTemplate);
-    for (const auto &[n, value] : items)
-        p.item(n) = value;
-    return p;
-}
-
-void retype(QLineEdit *box, const QString &text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
+    return profileFrom(kTemplate, items);
 }
 
 template<size_t N> int checked(const std::array<QRadioButton *, N> &options)

@@ -383,14 +383,7 @@ void TestSystemMsgs::addRecordedThroughEngine()
         QTest::keyClicks(add.txtComments, "Opening hours");
         add.cmdAdd->click();
     });
-    modal.then([](QDialog &d) {
-        d.findChild<QToolButton *>("cmdPlay1")->click();
-        auto *status = d.findChild<QPushButton *>("cmdButton");
-        QTRY_COMPARE_WITH_TIMEOUT(status->text(), QString("&Continue"), 10000);
-        status->click();
-        QTRY_VERIFY_WITH_TIMEOUT(d.findChild<QFrame *>("pnlStatus")->isHidden(), 10000);
-        d.findChild<QToolButton *>("cmdExit")->click();
-    });
+    modal.then([](QDialog &d) { recordThroughWindow(d); });
     w->cmdNewMsg->click();
     QCOMPARE(modal.opened, QStringList({"frmAddSysMsg", "frmPlayRecord"}));
     QVERIFY(pf->exists("WELCOME.MSG"));
