@@ -6,6 +6,7 @@
 #include "mailboxplayerview.h"
 #include "openers.h"
 #include "playrecord.h"
+#include "setupwidgets.h"
 
 #include "platform/dde.h"
 #include "platform/files.h"
@@ -180,15 +181,6 @@ QToolButton *pictureButton(QWidget *parent, const QString &name, const QString &
     return b;
 }
 
-QFrame *panel3D(QWidget *parent, const QString &name, QFrame::Shadow shadow = QFrame::Raised)
-{
-    auto *f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setFrameShape(QFrame::Panel);
-    f->setFrameShadow(shadow);
-    return f;
-}
-
 QString channelDigit(int n)
 {
     return QString::number(n);
@@ -297,7 +289,7 @@ frmPlayRecord::frmPlayRecord(QWidget *parent) : QDialog(parent)
     lblFilename->setAlignment(Qt::AlignCenter);
     lblFilename->setGeometry(8, 6, 217, 22);
 
-    Panel3D1 = panel3D(this, QStringLiteral("Panel3D1"));
+    Panel3D1 = makeFramePanel(this, QStringLiteral("Panel3D1"));
     Panel3D1->setGeometry(8, 32, 217, 52);
     Panel3D1->setMouseTracking(true);
     Panel3D1->installEventFilter(this);
@@ -338,7 +330,7 @@ frmPlayRecord::frmPlayRecord(QWidget *parent) : QDialog(parent)
     }
     optChan[1]->setChecked(true);
 
-    pnlStatus = panel3D(this, QStringLiteral("pnlStatus"));
+    pnlStatus = makeFramePanel(this, QStringLiteral("pnlStatus"));
     pnlStatus->setGeometry(8, 104, 217, 56);
     // It lies over the channel frame and must hide it.
     pnlStatus->setAutoFillBackground(true);
@@ -362,7 +354,7 @@ frmPlayRecord::frmPlayRecord(QWidget *parent) : QDialog(parent)
     connect(cmdButton, &QPushButton::clicked, this, &frmPlayRecord::cmdButton_Click);
     pnlStatus->hide();
 
-    Panel3D2 = panel3D(this, QStringLiteral("Panel3D2"));
+    Panel3D2 = makeFramePanel(this, QStringLiteral("Panel3D2"));
     Panel3D2->setGeometry(8, 162, 217, 48);
     cmdPlayOptions
         = pictureButton(Panel3D2, QStringLiteral("cmdPlayOptions"), QStringLiteral("Play Options"));

@@ -73,13 +73,19 @@ void chooseNumber(QComboBox *list, int value)
     list->setCurrentIndex(list->findText(QString::number(value)));
 }
 
+QFrame *makeFramePanel(QWidget *parent, const QString &name, QFrame::Shadow shadow)
+{
+    auto *f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setFrameShape(QFrame::Panel);
+    f->setFrameShadow(shadow);
+    return f;
+}
+
 ButtonPanel makeButtonPanel(QWidget *parent, bool vertical, bool withComAddresses)
 {
     ButtonPanel p;
-    p.panel = new QFrame(parent);
-    p.panel->setObjectName(QStringLiteral("Panel3D1"));
-    p.panel->setFrameShape(QFrame::Panel);
-    p.panel->setFrameShadow(QFrame::Raised);
+    p.panel = makeFramePanel(parent, QStringLiteral("Panel3D1"));
     p.layout = vertical ? static_cast<QBoxLayout *>(new QVBoxLayout(p.panel))
                         : static_cast<QBoxLayout *>(new QHBoxLayout(p.panel));
     if (withComAddresses) {

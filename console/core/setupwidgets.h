@@ -1,13 +1,13 @@
 #pragma once
-// Pieces shared by the console's small setup dialogs: the dialog frame,
-// picture buttons and the COM/IRQ lists.
+// Pieces shared by the console's dialogs: the setup dialogs' frame,
+// panels, picture buttons and the COM/IRQ lists.
+#include <QFrame>
 #include <QString>
 #include <QStyle>
 
 class QBoxLayout;
 class QComboBox;
 class QDialog;
-class QFrame;
 class QToolButton;
 class QWidget;
 
@@ -17,6 +17,10 @@ void setUpSetupDialog(QDialog *dialog, const QString &name, const QString &capti
 // A picture button without a caption; role is its accessible name and tip.
 QToolButton *makePictureButton(QWidget *parent, const QString &name, QStyle::StandardPixmap picture,
                                const QString &role);
+
+// A named panel with a raised or sunken edge.
+QFrame *makeFramePanel(QWidget *parent, const QString &name,
+                       QFrame::Shadow shadow = QFrame::Raised);
 
 // The raised panel "Panel3D1" holding a dialog's picture buttons: the COM
 // addresses button "Command3D1" (when asked for), Cancel and Save, in that

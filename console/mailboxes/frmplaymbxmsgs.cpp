@@ -5,6 +5,7 @@
 #include "console/core/linehardware.h"
 #include "console/core/openers.h"
 #include "console/core/playrecord.h"
+#include "console/core/setupwidgets.h"
 #include "console/core/viewerlink.h"
 #include "console/script/messagecomment.h"
 #include "console/script/scriptwidgets.h"
@@ -37,14 +38,6 @@ constexpr int kFaxRole = Qt::UserRole + 2;
 
 const QString kNewCaption = QStringLiteral(" - NEW Messages");
 const QString kSavedCaption = QStringLiteral(" - SAVED Messages");
-
-QFrame *panel(QWidget *parent, const char *name, QFrame::Shadow shadow = QFrame::Raised)
-{
-    auto *f = new QFrame(parent);
-    f->setObjectName(QLatin1String(name));
-    f->setFrameStyle(QFrame::Panel | shadow);
-    return f;
-}
 
 } // namespace
 
@@ -94,7 +87,7 @@ frmPlayMBXMsgs::frmPlayMBXMsgs(QWidget *parent) : QDialog(parent)
         });
     }
 
-    pnlStatus = panel(this, "pnlStatus");
+    pnlStatus = makeFramePanel(this, "pnlStatus");
     pnlStatus->setGeometry(8, 176, 364, 42);
     pnlStatus->setAutoFillBackground(true);
     QFont statusFont = font();
@@ -115,7 +108,7 @@ frmPlayMBXMsgs::frmPlayMBXMsgs(QWidget *parent) : QDialog(parent)
     cmdButton->hide();
     pnlStatus->hide();
 
-    Panel3D2 = panel(this, "Panel3D2");
+    Panel3D2 = makeFramePanel(this, "Panel3D2");
     Panel3D2->setGeometry(8, 222, 150, 76);
     Panel3D2->setMouseTracking(true);
     Panel3D2->installEventFilter(this);
@@ -138,7 +131,7 @@ frmPlayMBXMsgs::frmPlayMBXMsgs(QWidget *parent) : QDialog(parent)
     pnlPRButton->setAlignment(Qt::AlignCenter);
     pnlPRButton->setGeometry(4, 52, 142, 20);
 
-    pnlNotes = panel(this, "pnlNotes");
+    pnlNotes = makeFramePanel(this, "pnlNotes");
     pnlNotes->setGeometry(164, 222, 208, 122);
     txtComments = CommentPane(pnlNotes, QRect(4, 22, 200, 96), &Label5);
 
@@ -160,7 +153,7 @@ frmPlayMBXMsgs::frmPlayMBXMsgs(QWidget *parent) : QDialog(parent)
     tmrTimer->setObjectName(QStringLiteral("tmrTimer"));
     tmrTimer->setSingleShot(true);
 
-    Panel3D1 = panel(this, "Panel3D1");
+    Panel3D1 = makeFramePanel(this, "Panel3D1");
     Panel3D1->setGeometry(width() - 64, 4, 58, height() - 8);
     cmdWhichMsgs = MessageButton(Panel3D1, "cmdWhichMsgs", QStringLiteral("Show Saved Messages"),
                                  MessagePicture::SavedMessages);

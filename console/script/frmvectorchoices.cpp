@@ -2,6 +2,7 @@
 
 #include "addonmodules.h"
 #include "console/core/openers.h"
+#include "console/core/setupwidgets.h"
 #include "functioncode.h"
 #include "platform/messagebox.h"
 #include "platform/ui.h"
@@ -43,15 +44,6 @@ int faceOf(int nodeCode)
     }
     return 0; // NO VECTOR looks like the node editor's NOT USED
 }
-
-QFrame *panel(QWidget *parent, const char *name, QFrame::Shadow shadow)
-{
-    auto *p = new QFrame(parent);
-    p->setObjectName(QLatin1String(name));
-    p->setFrameShape(QFrame::Panel);
-    p->setFrameShadow(shadow);
-    return p;
-}
 } // namespace
 
 frmVectorChoices::frmVectorChoices(QWidget *parent) : QDialog(parent)
@@ -62,7 +54,7 @@ frmVectorChoices::frmVectorChoices(QWidget *parent) : QDialog(parent)
     f.setBold(true);
     setFont(f);
 
-    Panel3D1 = panel(this, "Panel3D1", QFrame::Raised);
+    Panel3D1 = makeFramePanel(this, "Panel3D1", QFrame::Raised);
     Panel3D1->setGeometry(kMargin, kMargin, kGridWidth, kGridHeight);
     // Moving over the panel between the buttons clears the hint.
     Panel3D1->setMouseTracking(true);
@@ -96,9 +88,9 @@ frmVectorChoices::frmVectorChoices(QWidget *parent) : QDialog(parent)
         m_cmdFunction[size_t(v->button)] = btn;
     }
     // The bottom row's two empty squares.
-    Panel3D4 = panel(Panel3D1, "Panel3D4", QFrame::Sunken);
+    Panel3D4 = makeFramePanel(Panel3D1, "Panel3D4", QFrame::Sunken);
     Panel3D4->setGeometry(place(1, 6));
-    Panel3D5 = panel(Panel3D1, "Panel3D5", QFrame::Sunken);
+    Panel3D5 = makeFramePanel(Panel3D1, "Panel3D5", QFrame::Sunken);
     Panel3D5->setGeometry(place(2, 6));
     for (QFrame *square : {Panel3D4, Panel3D5}) {
         square->setMouseTracking(true);
@@ -111,7 +103,7 @@ frmVectorChoices::frmVectorChoices(QWidget *parent) : QDialog(parent)
     pnlWhichFunction->setAlignment(Qt::AlignCenter);
     pnlWhichFunction->setGeometry(kMargin, kHintTop, kGridWidth, kHintHeight);
 
-    Panel3D3 = panel(this, "Panel3D3", QFrame::Raised);
+    Panel3D3 = makeFramePanel(this, "Panel3D3", QFrame::Raised);
     Panel3D3->setGeometry(kRightLeft, kMargin, kRightWidth, kListPanelHeight);
     lblChosenFunction = new QLabel(Panel3D3);
     lblChosenFunction->setObjectName(QStringLiteral("lblChosenFunction"));
@@ -129,7 +121,7 @@ frmVectorChoices::frmVectorChoices(QWidget *parent) : QDialog(parent)
             save();
     });
 
-    Panel3D2 = panel(this, "Panel3D2", QFrame::Raised);
+    Panel3D2 = makeFramePanel(this, "Panel3D2", QFrame::Raised);
     Panel3D2->setGeometry(kRightLeft, kClientHeight - kMargin - kButtonPanelHeight, kRightWidth,
                           kButtonPanelHeight);
     Command3D1 = faceButton(Panel3D2, "Command3D1", QStringLiteral("Cancel"), ButtonFace::Cancel);
