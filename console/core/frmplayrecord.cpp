@@ -545,11 +545,8 @@ void frmPlayRecord::showStatusLines()
 
 void frmPlayRecord::setStatusColour(const QColor &colour)
 {
-    for (QLabel *l : {lblStatus1, lblStatus2}) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, colour);
-        l->setPalette(p);
-    }
+    for (QLabel *l : {lblStatus1, lblStatus2})
+        setTextColour(l, colour);
 }
 
 // ---------------------------------------------------------------- play and record

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFrame>
 #include <QLayout>
+#include <QPalette>
 #include <QToolButton>
 
 void setUpSetupDialog(QDialog *dialog, const QString &name, const QString &caption)
@@ -71,6 +72,13 @@ int chosenNumber(const QComboBox *list)
 void chooseNumber(QComboBox *list, int value)
 {
     list->setCurrentIndex(list->findText(QString::number(value)));
+}
+
+void setTextColour(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
 }
 
 QFrame *makeFramePanel(QWidget *parent, const QString &name, QFrame::Shadow shadow)

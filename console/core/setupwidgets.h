@@ -6,6 +6,7 @@
 #include <QStyle>
 
 class QBoxLayout;
+class QColor;
 class QComboBox;
 class QDialog;
 class QToolButton;
@@ -18,6 +19,8 @@ void setUpSetupDialog(QDialog *dialog, const QString &name, const QString &capti
 QToolButton *makePictureButton(QWidget *parent, const QString &name, QStyle::StandardPixmap picture,
                                const QString &role);
 
+// The colour of the control's text.
+void setTextColour(QWidget *w, const QColor &colour);
 // A named panel with a raised or sunken edge.
 QFrame *makeFramePanel(QWidget *parent, const QString &name,
                        QFrame::Shadow shadow = QFrame::Raised);

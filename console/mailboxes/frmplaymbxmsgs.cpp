@@ -739,11 +739,8 @@ void frmPlayMBXMsgs::cmdButton_Click()
 
 void frmPlayMBXMsgs::setStatusColour(const QColor &colour)
 {
-    for (QLabel *l : {lblStatus1, lblStatus2}) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, colour);
-        l->setPalette(p);
-    }
+    for (QLabel *l : {lblStatus1, lblStatus2})
+        setTextColour(l, colour);
 }
 
 void frmPlayMBXMsgs::setPlayButtonsEnabled(bool enabled)

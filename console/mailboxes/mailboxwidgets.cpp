@@ -3,6 +3,7 @@
 #include "console/core/filenamerule.h"
 #include "console/core/globals.h"
 #include "console/core/playrecord.h"
+#include "console/core/setupwidgets.h"
 #include "console/core/voiceconfig.h"
 #include "console/script/scriptwidgets.h"
 
@@ -46,9 +47,7 @@ QLabel *statusLabel(QWidget *parent, const QString &name, const QString &accessi
     auto *l = new QLabel(QStringLiteral("OFF"), parent);
     l->setObjectName(name);
     l->setAccessibleName(accessible);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, Qt::blue);
-    l->setPalette(p);
+    setTextColour(l, Qt::blue);
     l->setGeometry(where);
     return l;
 }
