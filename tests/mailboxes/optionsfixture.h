@@ -1,8 +1,10 @@
 #pragma once
 // The profiles, box edits and picker choices of the mailbox options tests.
 #include "boxes.h"
+#include "programfolder.h"
 
 #include "console/core/mailboxprofile.h"
+#include "console/core/mailboxstore.h"
 #include "console/script/frmvectorchoices.h"
 
 #include <QLineEdit>
@@ -29,6 +31,16 @@ inline MailboxProfile profileFrom(const QByteArray &base, const Items &items)
     for (const auto &[n, value] : items)
         p.item(n) = value;
     return p;
+}
+
+// The voice mailbox name in the folder with the template changed by items,
+// read into gMailboxProfile as the options window leaves it for the
+// windows it opens.
+inline bool readVoiceMailbox(const ProgramFolder &pf, const QString &name, const Items &items)
+{
+    pf.write(name + "/PROFILE.DAT", profileFrom(kTemplate, items).serialize());
+    gCurrentMailbox = name;
+    return ReadMailboxProfile(name, ProfileFile::Voice);
 }
 
 // Replaces the box's text as a user types it.

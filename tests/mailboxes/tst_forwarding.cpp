@@ -50,12 +50,7 @@ class tst_Forwarding : public QObject
 
     // JOHN with the profile, read into gMailboxProfile as the options
     // window leaves it for these windows.
-    void mailbox(const Items &items = {})
-    {
-        pf->write("JOHN/PROFILE.DAT", profileWith(items).serialize());
-        gCurrentMailbox = "JOHN";
-        QVERIFY(ReadMailboxProfile("JOHN", ProfileFile::Voice));
-    }
+    void mailbox(const Items &items = {}) { QVERIFY(readVoiceMailbox(*pf, "JOHN", items)); }
     QByteArray profile() const { return pf->read("JOHN/PROFILE.DAT"); }
 
 private slots:

@@ -48,12 +48,7 @@ class tst_MsgFaxForwarding : public QObject
 
     // SALES with the profile, read into gMailboxProfile as the options
     // window leaves it for this window.
-    void mailbox(const Items &items = {})
-    {
-        pf->write("SALES/PROFILE.DAT", profileWith(items).serialize());
-        gCurrentMailbox = "SALES";
-        QVERIFY(ReadMailboxProfile("SALES", ProfileFile::Voice));
-    }
+    void mailbox(const Items &items = {}) { QVERIFY(readVoiceMailbox(*pf, "SALES", items)); }
     QByteArray profile() const { return pf->read("SALES/PROFILE.DAT"); }
 
 private slots:
