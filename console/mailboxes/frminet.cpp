@@ -7,13 +7,13 @@
 #include "internetmessages.h"
 #include "mailboxfiles.h"
 #include "mailboxglobals.h"
+#include "mailboxwidgets.h"
 #include "messagepictures.h"
 #include "platform/datafile.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
 
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -36,15 +36,11 @@ QString readText(const QString &path)
 
 frmInet::frmInet(QWidget *parent) : QDialog(parent)
 {
-    setUpScriptDialog(this, QStringLiteral("frmInet"), QSize(px(5535), px(5550)));
-    setWindowTitle(QStringLiteral("Internet Messages"));
-    QFont bold = font();
-    bold.setBold(true);
-    setFont(bold);
+    setUpMailboxDialog(this, QStringLiteral("frmInet"), QStringLiteral("Internet Messages"),
+                       QSize(px(5535), px(5550)));
     PaintDesignedGrey(this);
 
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setPointSize(9);
+    const QFont fixed = MailboxListFont();
     const int cw = QFontMetrics(fixed).horizontalAdvance(QLatin1Char('M'));
 
     Panel3D2 = new QFrame(this);

@@ -12,11 +12,11 @@
 #include "frmvmbxoptions.h"
 #include "mailboxglobals.h"
 #include "mailboxlist.h"
+#include "mailboxwidgets.h"
 #include "platform/messagebox.h"
 #include "platform/ui.h"
 #include "platform/windowbus.h"
 
-#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,15 +37,11 @@ bool isLineDigit(const QString &s)
 
 frmMBXMsgs::frmMBXMsgs(QWidget *parent) : QDialog(parent)
 {
-    setUpScriptDialog(this, QStringLiteral("frmMBXMsgs"), QSize(px(5370), px(3600)));
-    setWindowTitle(QStringLiteral("Mailboxes"));
-    QFont bold = font();
-    bold.setBold(true);
-    setFont(bold);
+    setUpMailboxDialog(this, QStringLiteral("frmMBXMsgs"), QStringLiteral("Mailboxes"),
+                       QSize(px(5370), px(3600)));
     plat::useButtonFace(this);
 
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setPointSize(9);
+    const QFont fixed = MailboxListFont();
     const int cw = QFontMetrics(fixed).horizontalAdvance(QLatin1Char('M'));
 
     Panel3D2 = new QFrame(this);

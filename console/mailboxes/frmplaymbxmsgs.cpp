@@ -13,12 +13,12 @@
 #include "mailboxfiles.h"
 #include "mailboxglobals.h"
 #include "mailboxmessages.h"
+#include "mailboxwidgets.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/ui.h"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -43,14 +43,12 @@ const QString kSavedCaption = QStringLiteral(" - SAVED Messages");
 
 frmPlayMBXMsgs::frmPlayMBXMsgs(QWidget *parent) : QDialog(parent)
 {
-    setUpScriptDialog(this, QStringLiteral("frmPlayMBXMsgs"), QSize(px(6750), px(5265)));
-    QFont bold = font();
-    bold.setBold(true);
-    setFont(bold);
+    // The caption is the view's: set when the list is loaded.
+    setUpMailboxDialog(this, QStringLiteral("frmPlayMBXMsgs"), QString(),
+                       QSize(px(6750), px(5265)));
     PaintDesignedGrey(this);
 
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setPointSize(9);
+    const QFont fixed = MailboxListFont();
     const int cw = QFontMetrics(fixed).horizontalAdvance(QLatin1Char('M'));
 
     lstMessages = new QListWidget(this);

@@ -11,6 +11,7 @@
 #include "platform/messagebox.h"
 
 #include <QDialog>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -23,6 +24,13 @@ void setUpMailboxDialog(QDialog *dialog, const QString &name, const QString &tit
     QFont bold = dialog->font();
     bold.setBold(true);
     dialog->setFont(bold);
+}
+
+QFont MailboxListFont()
+{
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(9);
+    return fixed;
 }
 
 QLabel *captionLabel(QWidget *parent, const QString &text, QRect where)

@@ -2,6 +2,7 @@
 // Pieces shared by the mailbox options windows: the bold dialog frame,
 // captions, bordered labels, the blue status words and the message-file
 // paths they hand to the Play/Record window.
+#include <QFont>
 #include <QRect>
 #include <QString>
 
@@ -12,6 +13,9 @@ class QWidget;
 // The script dialogs' frame (close box only, fixed size, button face) with
 // the bold font of these windows.
 void setUpMailboxDialog(QDialog *dialog, const QString &name, const QString &title, QSize size);
+// The fixed-pitch face of the mailbox windows' lists, whose lines are laid
+// out in columns.
+QFont MailboxListFont();
 QLabel *captionLabel(QWidget *parent, const QString &text, QRect where);
 // A bordered label that shows a value; accessible says what it is.
 QLabel *valueLabel(QWidget *parent, const QString &name, const QString &accessible, QRect where);
