@@ -2,11 +2,13 @@
 
 #include "platform/datafile.h"
 #include "platform/messagebox.h"
+#include "pngencoder.h"
 
 #include <Magick++.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <QHash>
 #include <QPainter>
@@ -55,16 +57,20 @@ QImage pixelsOf(const QImage &source, bool keepAlpha, bool &alpha)
 // The distinct colours of an opaque picture in the order met, when it has
 // no more than limit; stops at the first colour beyond, so a photograph
 // costs only its first few rows.
+// The picture is RGB32 (or ARGB32, its alpha ignored) or RGB888.
 bool coloursOf(const QImage &rgb32, int limit, QList<QRgb> &colours)
 {
     QHash<QRgb, int> seen;
     colours.clear();
     QRgb last = 0;
     bool any = false;
+    const bool packed = rgb32.format() == QImage::Format_RGB888;
     for (int y = 0; y < rgb32.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(rgb32.constScanLine(y));
+        const uchar *bytes = rgb32.constScanLine(y);
+        const auto *line = reinterpret_cast<const QRgb *>(bytes);
         for (int x = 0; x < rgb32.width(); ++x) {
-            const QRgb c = line[x] | 0xFF000000u;
+            const QRgb c = packed ? qRgb(bytes[3 * x], bytes[3 * x + 1], bytes[3 * x + 2])
+                                  : line[x] | 0xFF000000u;
             if (any && c == last)
                 continue;
             any = true;
@@ -234,7 +240,56 @@ Magick::Image prepared(const QImage &image, ImageFormat format, const WriteSetti
     return m;
 }
 
+// The true-colour and grey pictures that the direct writers take; the
+// palette depths go through the component.
+std::optional<PngEncoder::Kind> directPngKind(const QImage &image, const WriteSettings &s)
+{
+    switch (s.depth) {
+    case WriteDepth::ColorTrue:
+        return hasTransparency(image) ? PngEncoder::Kind::Rgba : PngEncoder::Kind::Rgb;
+    case WriteDepth::Automatic: {
+        if (hasTransparency(image))
+            return PngEncoder::Kind::Rgba;
+        QImage probe = image;
+        const QImage::Format f = image.format();
+        if (f != QImage::Format_RGB888 && f != QImage::Format_RGB32 && f != QImage::Format_ARGB32)
+            probe = image.convertToFormat(QImage::Format_RGB32);
+        QList<QRgb> colours;
+        if (coloursOf(probe, 256, colours))
+            return std::nullopt;
+        return PngEncoder::Kind::Rgb;
+    }
+    case WriteDepth::JpegGray:
+        return PngEncoder::Kind::Grey;
+    default:
+        return std::nullopt;
+    }
+}
+
+// A grey picture of image, laid on white where it is transparent.
+QImage greyOf(const QImage &image)
+{
+    bool alpha = false;
+    const QImage opaque = image.hasAlphaChannel() ? pixelsOf(image, false, alpha) : image;
+    return opaque.convertToFormat(QImage::Format_Grayscale8);
+}
+
 } // namespace
+
+bool ImageWriter::takesRgb888(ImageFormat format, const WriteSettings &settings)
+{
+    return format == ImageFormat::Png
+        && (settings.depth == WriteDepth::ColorTrue || settings.depth == WriteDepth::Automatic
+            || settings.depth == WriteDepth::JpegGray);
+}
+
+int ImageWriter::bytesPerPixel(ImageFormat format, const WriteSettings &settings)
+{
+    // The picture (three bytes) and its filtered rows, which then give way
+    // to the smaller file; else the picture, the component's sixteen-bit
+    // copy and the file.
+    return takesRgb888(format, settings) ? 3 + 3 : 4 + 8 + 2;
+}
 
 bool ImageWriter::canWrite(ImageFormat format)
 {
@@ -269,8 +324,8 @@ QString ImageWriter::writeFailedText(ImageFormat format)
     return QStringLiteral("Writing %1 file failed").arg(extension(format).mid(1));
 }
 
-QByteArray ImageWriter::encode(const QImage &image, ImageFormat format,
-                               const WriteSettings &settings, QString *error)
+QByteArray ImageWriter::encode(QImage image, ImageFormat format, const WriteSettings &settings,
+                               QString *error)
 {
     auto fail = [error](const QString &why) {
         if (error)
@@ -283,6 +338,13 @@ QByteArray ImageWriter::encode(const QImage &image, ImageFormat format,
         return fail(QStringLiteral("no picture"));
     if (qint64(image.width()) * image.height() > ImageCodec::kMaxPixels)
         return fail(QStringLiteral("picture too large"));
+    if (format == ImageFormat::Png) {
+        if (const auto kind = directPngKind(image, settings)) {
+            if (*kind == PngEncoder::Kind::Grey)
+                image = greyOf(image);
+            return PngEncoder::encode(std::move(image), *kind, settings.pngInterlaced, error);
+        }
+    }
     try {
         Magick::Image m = prepared(image, format, settings);
         // Sixteen-bit sources would otherwise stay sixteen-bit.

@@ -48,9 +48,16 @@ public:
     // The file's bytes; empty, with why in error, when it cannot be made.
     // Pixels with transparency keep it only in PNG and TIFF at true colour
     // or the automatic depth; everywhere else they are laid on white.
-    static QByteArray encode(const QImage &image, ImageFormat format,
+    // Passed with std::move, the picture is let go as soon as it is no
+    // longer needed.
+    static QByteArray encode(QImage image, ImageFormat format,
                              const WriteSettings &settings = WriteSettings(),
                              QString *error = nullptr);
+    // Whether encode takes a Format_RGB888 picture as it is (converting it
+    // otherwise), and about the memory it holds for each pixel of the
+    // picture while encoding, the picture included.
+    static bool takesRgb888(ImageFormat format, const WriteSettings &settings);
+    static int bytesPerPixel(ImageFormat format, const WriteSettings &settings);
     // Encodes and replaces path with the result whole (written beside it and
     // renamed), so a failure leaves what was there. False on failure.
     static bool save(const QImage &image, const QString &path, ImageFormat format,
