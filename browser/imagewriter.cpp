@@ -1,5 +1,7 @@
 #include "imagewriter.h"
 
+#include "colourquantizer.h"
+#include "gifencoder.h"
 #include "platform/datafile.h"
 #include "platform/messagebox.h"
 
@@ -223,15 +225,37 @@ Magick::Image prepared(const QImage &image, ImageFormat format, const WriteSetti
     }
     if (jpeg && type == Magick::PaletteType)
         type = Magick::TrueColorType;
-    // GIF holds a palette only: a true-colour picture is reduced to 256.
-    if (format == ImageFormat::Gif && m.classType() != Magick::PseudoClass) {
-        m.quantizeColors(256);
-        m.quantizeDither(s.dither);
-        m.quantize();
-        type = Magick::PaletteType;
-    }
     m.type(type);
     return m;
+}
+
+// The picture as the palette picture a GIF holds. GIF has palettes only,
+// so true colour, and the automatic depth of a picture of more colours, are
+// reduced to 256.
+QImage gifPalette(const QImage &image, const WriteSettings &s)
+{
+    QImage pixels = image;
+    if (hasTransparency(image)) {
+        bool alpha = false;
+        pixels = pixelsOf(image, false, alpha);
+    }
+    switch (s.depth) {
+    case WriteDepth::Monochrome:
+        return ColourQuantizer::mapToPalette(pixels, {qRgb(0, 0, 0), qRgb(255, 255, 255)},
+                                             s.dither);
+    case WriteDepth::Vga:
+        return ColourQuantizer::mapToPalette(pixels, vgaPalette(), s.dither);
+    case WriteDepth::Color16:
+        return ColourQuantizer::reduce(pixels, 16, s.dither);
+    case WriteDepth::JpegGray:
+        return ColourQuantizer::exactColours(pixels.convertToFormat(QImage::Format_Grayscale8),
+                                             256);
+    case WriteDepth::Color256:
+    case WriteDepth::ColorTrue:
+    case WriteDepth::Automatic:
+        break;
+    }
+    return ColourQuantizer::reduce(pixels, 256, s.dither);
 }
 
 } // namespace
@@ -283,6 +307,12 @@ QByteArray ImageWriter::encode(const QImage &image, ImageFormat format,
         return fail(QStringLiteral("no picture"));
     if (qint64(image.width()) * image.height() > ImageCodec::kMaxPixels)
         return fail(QStringLiteral("picture too large"));
+    if (format == ImageFormat::Gif) {
+        const QImage indexed = gifPalette(image, settings);
+        if (indexed.isNull())
+            return fail(QStringLiteral("out of memory"));
+        return GifEncoder::encode(indexed, error);
+    }
     try {
         Magick::Image m = prepared(image, format, settings);
         // Sixteen-bit sources would otherwise stay sixteen-bit.
