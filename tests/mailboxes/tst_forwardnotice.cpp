@@ -1,19 +1,23 @@
 // The engine's forward-notice queue: notices as text and as lines, the
 // queue file's bytes for a new and an appended queue, steps that fail and
 // are tried again, an append killed half-way and a second writer.
+#include "boxes.h"
 #include "demofolder.h"
 #include "programfolder.h"
 #include "standins.h"
 #include "writefaults.h"
 
-#include "console/core/mailboxstore.h"
 #include "console/mailboxes/forwardnotice.h"
+#include "console/mailboxes/frmforwardfaxmsg.h"
+#include "console/mailboxes/mailboxglobals.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QHash>
+#include <QListWidget>
 #include <QMap>
 #include <QProcess>
 #include <QTest>
+#include <QToolButton>
 
 #include <csignal>
 #include <unistd.h>
@@ -31,10 +35,8 @@ private slots:
     void nothingToQueueTouchesNothing();
     void failedAppendKeepsTheQueue_data();
     void failedAppendKeepsTheQueue();
-    void failingStepIsTriedAgain_data();
-    void failingStepIsTriedAgain();
-    void failureBeyondTheBoundKeepsTheQueue_data();
-    void failureBeyondTheBoundKeepsTheQueue();
+    void failingStep_data();
+    void failingStep();
     void queueThatCannotGoBackIsMendedNextTime();
     void leftoverTemporaryIsPutBack_data();
     void leftoverTemporaryIsPutBack();
@@ -59,19 +61,19 @@ QMap<QString, QByteArray> folderFiles(const ProgramFolder &pf)
 }
 
 // The rows of the steps of an append that can fail, with the file each
-// fails on and whether the queue exists before.
-void addFailingStepRows()
+// fails on, whether the queue exists before and how often it fails.
+void addFailingStepRows(const QByteArray &prefix, int times)
 {
-    QTest::addColumn<plat::WriteStep>("step");
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<bool>("queueExists");
     using plat::WriteStep;
-    QTest::newRow("renaming the queue away") << WriteStep::Rename << "_MS.TMP" << true;
+    const auto row = [&](const QByteArray &name, WriteStep step, const char *file, bool exists) {
+        QTest::newRow((prefix + name).constData()) << step << QString(file) << exists << times;
+    };
+    row("renaming the queue away", WriteStep::Rename, "_MS.TMP", true);
     for (const auto &[name, step] : writeSteps()) {
-        QTest::newRow(("backup " + name).constData()) << step << "_MS.BAK" << true;
+        row("backup " + name, step, "_MS.BAK", true);
         if (step != WriteStep::Rename)
-            QTest::newRow(("extension " + name).constData()) << step << "_MS.TMP" << true;
-        QTest::newRow(("new queue " + name).constData()) << step << "_MS._FD" << false;
+            row("extension " + name, step, "_MS.TMP", true);
+        row("new queue " + name, step, "_MS._FD", false);
     }
 }
 } // namespace
@@ -141,54 +143,42 @@ void tst_ForwardNotice::failedAppendKeepsTheQueue()
     QVERIFY(!pf.exists("_MS.TMP"));
 }
 
-void tst_ForwardNotice::failingStepIsTriedAgain_data()
+void tst_ForwardNotice::failingStep_data()
 {
-    addFailingStepRows();
-    QTest::newRow("renaming the queue back") << plat::WriteStep::Rename << "_MS._FD" << true;
+    QTest::addColumn<plat::WriteStep>("step");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("queueExists");
+    QTest::addColumn<int>("times"); // how often it fails; -1: every time
+    addFailingStepRows("twice, ", 2);
+    QTest::newRow("twice, renaming the queue back")
+        << plat::WriteStep::Rename << "_MS._FD" << true << 2;
+    addFailingStepRows("always, ", -1);
 }
 
-void tst_ForwardNotice::failingStepIsTriedAgain()
+void tst_ForwardNotice::failingStep()
 {
     QFETCH(plat::WriteStep, step);
     QFETCH(QString, file);
     QFETCH(bool, queueExists);
-    ProgramFolder pf;
-    if (queueExists)
-        pf.write("_MS._FD", kOld);
-    {
-        WriteFault fault(step, file, 0, 2);
-        QVERIFY(AppendForwardNotices({{"SALES", "2", "1"}}));
-        QCOMPARE(fault.failed(), 2);
-    }
-    QMap<QString, QByteArray> expected {{"_MS._FD", (queueExists ? kOld : QByteArray()) + kAdded}};
-    if (queueExists)
-        expected.insert("_MS.BAK", kOld);
-    QCOMPARE(folderFiles(pf), expected);
-}
-
-void tst_ForwardNotice::failureBeyondTheBoundKeepsTheQueue_data()
-{
-    addFailingStepRows();
-}
-
-void tst_ForwardNotice::failureBeyondTheBoundKeepsTheQueue()
-{
-    QFETCH(plat::WriteStep, step);
-    QFETCH(QString, file);
-    QFETCH(bool, queueExists);
+    QFETCH(int, times);
     ProgramFolder pf;
     if (queueExists)
         pf.write("_MS._FD", kOld);
     pf.write("_MS.BAK", "stale\r\n");
+    const bool triedAgain = times >= 0;
     {
-        WriteFault fault(step, file);
-        QVERIFY(!AppendForwardNotices({{"SALES", "2", "1"}}));
+        WriteFault fault(step, file, 0, times);
+        QCOMPARE(AppendForwardNotices({{"SALES", "2", "1"}}), triedAgain);
         // Tried a few times, not for ever.
-        QCOMPARE(fault.failed(), 5);
+        QCOMPARE(fault.failed(), triedAgain ? times : 5);
     }
+    // Appended once, or the queue as it was; nothing else left.
     QMap<QString, QByteArray> expected;
-    if (queueExists)
-        expected.insert("_MS._FD", kOld);
+    if (queueExists || triedAgain)
+        expected.insert("_MS._FD",
+                        (queueExists ? kOld : QByteArray()) + (triedAgain ? kAdded : ""));
+    if (queueExists && triedAgain)
+        expected.insert("_MS.BAK", kOld);
     QCOMPARE(folderFiles(pf), expected);
 }
 
@@ -361,23 +351,34 @@ void tst_ForwardNotice::demoForwardReachesTheEngine()
 {
     ProgramFolder pf;
     QVERIFY(layOutDemo(pf));
-    // SUPPORT forwards its new messages to a voice number: a message
-    // forwarded there is queued for the engine as kind 1.
-    QVERIFY(ReadMailboxProfile("SUPPORT"));
-    QCOMPARE(gMailboxProfile.item(7), QString("2"));
-    QCOMPARE(gMailboxProfile.item(10), QString("1"));
     QVERIFY(!pf.exists("_MS._FD"));
     EngineStandIn engine(pf.path());
     QVERIFY(engine.install());
     QVERIFY(engine.start());
-    const QString number = QString::number(gMailboxProfile.item(3).toInt() + 1);
-    QVERIFY(AppendForwardNotices({{"SUPPORT", number, "1"}}));
-    QTRY_COMPARE(listedNotices(engine), QStringList {"FORWARD SUPPORT," + number + ",1"});
+
+    // A message of SALES forwarded to SUPPORT, which forwards its new
+    // messages to a voice number.
+    BoxRecorder boxes;
+    gCurrentMailbox = "SALES";
+    gForwardMsgName = "VOICEMSG.005";
+    gForwardFaxName.clear();
+    frmForwardFaxMsg w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const auto found = w.lstExistingFaxes->findItems("SUPPORT", Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    QTest::mouseClick(w.lstExistingFaxes->viewport(), Qt::LeftButton, {},
+                      w.lstExistingFaxes->visualItemRect(found.first()).center());
+    QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(pf.read("SUPPORT/VOICEMSG.003"), pf.read("SALES/VOICEMSG.005"));
+    QCOMPARE(pf.read("_MS._FD"), QByteArray("SUPPORT\r\n4\r\n1\r\n"));
+    QTRY_COMPARE(listedNotices(engine), QStringList {"FORWARD SUPPORT,4,1"});
 }
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 4 && (args.at(0) == "--killed-at" || args.at(0) == "--append"))
         return childAppend(args);
