@@ -9,6 +9,7 @@
 #include "frmforwardtimes.h"
 #include "frmmsgfaxforwarding.h"
 #include "frmplaymbxmsgs.h"
+#include "frmviewmbxfaxes.h"
 #include "frmvmbxoptions.h"
 #include "mailboxglobals.h"
 #include "mailboxlist.h"
@@ -283,4 +284,5 @@ void RegisterMailboxWindows()
     RegisterMessageWindows();
     RegisterForwardTimesWindow();
     RegisterMsgFaxForwardingWindow();
+    RegisterMailboxFaxesWindow();
 }
