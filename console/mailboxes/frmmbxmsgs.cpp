@@ -6,6 +6,7 @@
 #include "console/script/nodeopeners.h"
 #include "console/script/scriptindex.h"
 #include "console/script/scriptwidgets.h"
+#include "frmforwardfaxmsg.h"
 #include "frmforwardtimes.h"
 #include "frmmsgfaxforwarding.h"
 #include "frmplaymbxmsgs.h"
@@ -285,4 +286,5 @@ void RegisterMailboxWindows()
     RegisterForwardTimesWindow();
     RegisterMsgFaxForwardingWindow();
     RegisterMailboxFaxesWindow();
+    RegisterForwardFaxMsgWindow();
 }

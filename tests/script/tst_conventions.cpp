@@ -21,6 +21,7 @@
 #include "console/core/playrecord.h"
 #include "console/core/setupwindows.h"
 #include "console/mailboxes/frmcallforwarding.h"
+#include "console/mailboxes/frmforwardfaxmsg.h"
 #include "console/mailboxes/frmforwardtimes.h"
 #include "console/mailboxes/frminet.h"
 #include "console/mailboxes/frmlocalpaging.h"
@@ -174,6 +175,7 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmForwardTimes") << makeForMailbox<frmForwardTimes>() << false;
     QTest::newRow("frmMsgFaxForwarding") << makeForMailbox<frmMsgFaxForwarding>() << false;
     QTest::newRow("frmLocalPaging") << makeForMailbox<frmLocalPaging>() << false;
+    QTest::newRow("frmForwardFaxMsg") << makeForMailbox<frmForwardFaxMsg>() << false;
     QTest::newRow("frmMMBXOptions") << makeForMailbox<frmMMBXOptions>("MPROFILE.DAT") << false;
     for (int mode : {kEntryAdd, kEntryReplace}) {
         QTest::addRow("frmCallerIDEntry %d", mode) << Factory([mode] {
@@ -310,6 +312,7 @@ void tst_Conventions::closeBoxWritesNothing_data()
         {"frmLocalPaging", makeForMailbox<frmLocalPaging>()},
         {"frmMsgFaxForwarding", makeForMailbox<frmMsgFaxForwarding>()},
         {"frmForwardTimes", makeForMailbox<frmForwardTimes>()},
+        {"frmForwardFaxMsg", makeForMailbox<frmForwardFaxMsg>()},
     };
     for (const auto &[name, factory] : forwardingWindows) {
         QTest::addRow("%s close box", name) << factory << 0;
