@@ -13,6 +13,7 @@
 #include "console/core/openers.h"
 #include "console/core/playrecord.h"
 #include "console/core/viewerlink.h"
+#include "console/mailboxes/frmforwardfaxmsg.h"
 #include "console/mailboxes/frmmbxmsgs.h"
 #include "console/mailboxes/frmviewmbxfaxes.h"
 #include "console/mailboxes/mailboxglobals.h"
@@ -96,6 +97,7 @@ private slots:
     void newChangesNothing();
     void forwardPreparesGlobals_data();
     void forwardPreparesGlobals();
+    void forwardAnnotatedFaxToAnotherMailbox();
     void globalsClearedOnEveryWayOut();
     void emptyListSaysSo();
     void demoSalesFaxesAndMailboxList();
@@ -441,6 +443,42 @@ void TestMailboxFaxes::forwardPreparesGlobals()
     QCOMPARE(gNoExtensionsButton, 0);
     QVERIFY(!pf->exists("JOHN/_ANNTMP.MSG"));
     QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+}
+
+// The whole road: the owner records an annotation and forwards the fax to
+// MARY, who gets the annotation as a new message with the pages under her
+// next number.
+void TestMailboxFaxes::forwardAnnotatedFaxToAnotherMailbox()
+{
+    page("JOHN/RECV003.001");
+    page("JOHN/RECV003.002");
+    pf->mailbox("MARY", true, profileWithNumber("5"));
+    RegisterForwardFaxMsgWindow();
+    const QByteArray annotation(1000, 'a');
+    open();
+    ModalDriver modal;
+    modal.then([&](QDialog &d) {
+        pf->write("JOHN/_ANNTMP.MSG", annotation);
+        d.findChild<QToolButton *>("cmdExit")->click();
+    });
+    modal.then([](QDialog &d) {
+        auto &f = static_cast<frmForwardFaxMsg &>(d);
+        QCOMPARE(listLines(f.lstExistingFaxes), QStringList {"MARY"});
+        f.lstExistingFaxes->item(0)->setSelected(true);
+        QTest::mouseClick(f.cmdAdd, Qt::LeftButton);
+    });
+    BoxRecorder boxes;
+    boxes.answer(plat::MsgYes);
+    w->cmdForward->click();
+    QCOMPARE(modal.opened, QStringList({"frmPlayRecord", "frmForwardFaxMsg"}));
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(pf->files("MARY"),
+             QStringList({"PROFILE.DAT", "RECV005.001", "RECV005.002", "VOICEMSG.005"}));
+    QCOMPARE(pf->read("MARY/VOICEMSG.005"), annotation);
+    QCOMPARE(pf->read("MARY/RECV005.002"), QByteArray("page JOHN/RECV003.002"));
+    // The source keeps its fax; the annotation is gone.
+    QCOMPARE(pf->files("JOHN"), QStringList({"PROFILE.DAT", "RECV003.001", "RECV003.002"}));
+    QCOMPARE(gForwardMsgName + gForwardFaxName, QString());
 }
 
 void TestMailboxFaxes::globalsClearedOnEveryWayOut()
