@@ -56,7 +56,6 @@ frmForwardFaxMsg::frmForwardFaxMsg(QWidget *parent) : QDialog(parent)
     lstExistingFaxes->setObjectName(QStringLiteral("lstExistingFaxes"));
     lstExistingFaxes->setAccessibleName(QStringLiteral("Mailboxes to forward to"));
     lstExistingFaxes->setSelectionMode(QAbstractItemView::MultiSelection);
-    lstExistingFaxes->setSortingEnabled(true);
     lstExistingFaxes->setGeometry(8, 24, kInner - 16, kListHeight - 66);
     Label1->setBuddy(lstExistingFaxes);
     cmdAll = new QPushButton(QStringLiteral("Select &All "), pnlList);
@@ -96,6 +95,8 @@ frmForwardFaxMsg::frmForwardFaxMsg(QWidget *parent) : QDialog(parent)
 void frmForwardFaxMsg::load()
 {
     lstExistingFaxes->clear();
+    // The names come sorted without regard to case, and the list keeps them
+    // so.
     lstExistingFaxes->addItems(ForwardTargets(gCurrentMailbox));
     if (lstExistingFaxes->count() > 0)
         lstExistingFaxes->setCurrentItem(lstExistingFaxes->item(0), QItemSelectionModel::NoUpdate);

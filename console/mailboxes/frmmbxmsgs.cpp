@@ -10,6 +10,7 @@
 #include "frmforwardtimes.h"
 #include "frmmsgfaxforwarding.h"
 #include "frmplaymbxmsgs.h"
+#include "frmviewmbxfaxes.h"
 #include "frmvmbxoptions.h"
 #include "mailboxglobals.h"
 #include "mailboxlist.h"
@@ -284,5 +285,6 @@ void RegisterMailboxWindows()
     RegisterMessageWindows();
     RegisterForwardTimesWindow();
     RegisterMsgFaxForwardingWindow();
+    RegisterMailboxFaxesWindow();
     RegisterForwardFaxMsgWindow();
 }

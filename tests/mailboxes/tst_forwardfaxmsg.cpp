@@ -166,6 +166,7 @@ private slots:
     }
 
     void forwardAnnotatedMessageToTwo();
+    void listShowsTheForward();
     void targetsOffered();
     void selectAllAndEmptySelection();
     void numberStepsPastExistingFiles_data();
@@ -266,13 +267,48 @@ void tst_ForwardFaxMsg::forwardAnnotatedMessageToTwo()
                                  row(fax, "RECV003", "PETE"), row(fax, "RECV003", "PETE")}));
 }
 
-// Only the other voice mailboxes are offered, sorted, the first one
+// From the mailbox list: a message with its fax forwarded from JOHN's
+// messages reaches MARY, and the list shows it when the messages close.
+void tst_ForwardFaxMsg::listShowsTheForward()
+{
+    pf->write("JOHN/VOICEMSG.003", voiceBytes(900));
+    pf->write("JOHN/RECV003.001", "page");
+    target("MARY", settings("5", "1", "1", "1", "1"));
+    frmMBXMsgs list;
+    list.show();
+    QCOMPARE(listLines(list.lstMailboxes),
+             QStringList({"JOHN       1    1    0    0    ", "MARY       0    0    0    0    "}));
+    list.lstMailboxes->setCurrentRow(0);
+    ModalDriver modal;
+    modal.then([](QDialog &d) {
+        auto &messages = static_cast<frmPlayMBXMsgs &>(d);
+        messages.cmdForward->click();
+        messages.cmdExit->click();
+    });
+    modal.then([](QDialog &d) {
+        auto &f = static_cast<frmForwardFaxMsg &>(d);
+        pick(f, {"MARY"});
+        QTest::mouseClick(f.cmdAdd, Qt::LeftButton);
+    });
+    BoxRecorder boxes;
+    boxes.answer(plat::MsgNo); // no annotation
+    QTest::mouseClick(list.cmdMsgs, Qt::LeftButton);
+    QCOMPARE(modal.opened, QStringList({"frmPlayMBXMsgs", "frmForwardFaxMsg"}));
+    QCOMPARE(listLines(list.lstMailboxes),
+             QStringList({"JOHN       1    1    0    0    ", "MARY       1    1    0    0    "}));
+    QCOMPARE(pf->files("MARY"), QStringList({"PROFILE.DAT", "RECV005.001", "VOICEMSG.005"}));
+    QCOMPARE(gMailboxesChanged, 0);
+}
+
+// Only the other voice mailboxes are offered, sorted without regard to
+// case, the first one
 // current but not picked: no message-group entry, no folder that cannot be
 // written or is hidden, no folder without a profile.
 void tst_ForwardFaxMsg::targetsOffered()
 {
     target("PETE", {});
     target("ANN", {});
+    target("bob", {});
     pf->write("GROUP/MPROFILE.DAT", kEntryTemplate);
     pf->write("EMPTY/README", "x");
     pf->write(".HIDDEN/PROFILE.DAT", kTemplate);
@@ -280,7 +316,7 @@ void tst_ForwardFaxMsg::targetsOffered()
     QFile::setPermissions(pf->file("LOCKED"), QFile::ReadOwner | QFile::ExeOwner);
     pf->write("NOTES.TXT", "not a folder");
     open("VOICEMSG.001", QString());
-    QCOMPARE(listLines(w->lstExistingFaxes), QStringList({"ANN", "PETE"}));
+    QCOMPARE(listLines(w->lstExistingFaxes), QStringList({"ANN", "bob", "PETE"}));
     QCOMPARE(w->lstExistingFaxes->currentRow(), 0);
     QVERIFY(w->lstExistingFaxes->selectedItems().isEmpty());
     QVERIFY(w->pnlList->isVisible());

@@ -29,6 +29,7 @@
 #include "console/mailboxes/frmmmbxoptions.h"
 #include "console/mailboxes/frmmsgfaxforwarding.h"
 #include "console/mailboxes/frmplaymbxmsgs.h"
+#include "console/mailboxes/frmviewmbxfaxes.h"
 #include "console/mailboxes/frmvmbxoptions.h"
 #include "console/script/entrymode.h"
 #include "console/script/filechooser.h"
@@ -143,6 +144,7 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmMBXMsgs") << make<frmMBXMsgs>() << false;
     QTest::newRow("frmPlayMBXMsgs") << make<frmPlayMBXMsgs>() << false;
     QTest::newRow("frmInet") << make<frmInet>() << false;
+    QTest::newRow("frmViewMBXFaxes") << make<frmViewMBXFaxes>() << false;
     QTest::newRow("frmShowInet") << make<frmShowInet>() << false;
     QTest::newRow("frmSystemMsgs") << make<frmSystemMsgs>() << false;
     QTest::newRow("frmAddSysMsg") << Factory([] {
