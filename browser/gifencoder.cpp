@@ -188,5 +188,8 @@ QByteArray GifEncoder::encode(const QImage &indexed, QString *error)
     CodeWriter codes(b);
     compress(indexed, minSize, codes);
     b.append(';');
+    // Results may wait a while before they are written: keep no slack.
+    if (b.capacity() > b.size() + b.size() / 4)
+        b.squeeze();
     return b;
 }
