@@ -45,8 +45,9 @@ struct ConvertJob::Shared
         // compressed photographs hold about three pixels a byte (files
         // that compress less are only overestimated).
         const qint64 size = QFileInfo(path).size();
-        return std::clamp<qint64>(size * 3 * ImageWriter::bytesPerPixel(format, settings), 1 << 20,
-                                  kBudget);
+        const qint64 perPixel = (ImageWriter::takesRgb888(format, settings) ? 3 : 4)
+            + ImageWriter::encodeBytesPerPixel(format, settings);
+        return std::clamp<qint64>(size * 3 * perPixel, 1 << 20, kBudget);
     }
 
     void work()

@@ -1,5 +1,7 @@
 #include "imagewriter.h"
 
+#include "colourquantizer.h"
+#include "gifencoder.h"
 #include "platform/datafile.h"
 #include "platform/messagebox.h"
 #include "pngencoder.h"
@@ -10,7 +12,6 @@
 #include <cstring>
 #include <optional>
 
-#include <QHash>
 #include <QPainter>
 
 namespace {
@@ -54,68 +55,36 @@ QImage pixelsOf(const QImage &source, bool keepAlpha, bool &alpha)
     return flat;
 }
 
-// The distinct colours of an opaque picture in the order met, when it has
-// no more than limit; stops at the first colour beyond, so a photograph
-// costs only its first few rows.
-// The picture is RGB32 (or ARGB32, its alpha ignored) or RGB888.
-bool coloursOf(const QImage &rgb32, int limit, QList<QRgb> &colours)
+// A GraphicsMagick palette picture of a palette picture of ours, holding
+// exactly its colour table.
+Magick::Image fromIndexed(const QImage &indexed)
 {
-    QHash<QRgb, int> seen;
-    colours.clear();
-    QRgb last = 0;
-    bool any = false;
-    const bool packed = rgb32.format() == QImage::Format_RGB888;
-    for (int y = 0; y < rgb32.height(); ++y) {
-        const uchar *bytes = rgb32.constScanLine(y);
-        const auto *line = reinterpret_cast<const QRgb *>(bytes);
-        for (int x = 0; x < rgb32.width(); ++x) {
-            const QRgb c = packed ? qRgb(bytes[3 * x], bytes[3 * x + 1], bytes[3 * x + 2])
-                                  : line[x] | 0xFF000000u;
-            if (any && c == last)
-                continue;
-            any = true;
-            last = c;
-            if (seen.contains(c))
-                continue;
-            if (colours.size() == limit)
-                return false;
-            seen.insert(c, int(colours.size()));
-            colours << c;
-        }
-    }
-    return true;
-}
-
-// A palette picture holding exactly the given colours (no reduction, so no
-// colour is changed).
-Magick::Image exactPalette(const QImage &rgb32, const QList<QRgb> &colours)
-{
-    const int w = rgb32.width();
-    const int h = rgb32.height();
+    if (indexed.isNull())
+        throw std::runtime_error("out of memory");
+    const int w = indexed.width();
+    const int h = indexed.height();
+    const QList<QRgb> colours = indexed.colorTable();
     Magick::Image m(Magick::Geometry(unsigned(w), unsigned(h)), Magick::Color(0, 0, 0));
     m.modifyImage();
     MagickLib::Image *im = m.image();
     if (!MagickLib::AllocateImageColormap(im, unsigned(std::max<qsizetype>(colours.size(), 1))))
         throw std::runtime_error("no colour map");
-    QHash<QRgb, int> index;
     for (int i = 0; i < colours.size(); ++i) {
         const QRgb c = colours.at(i);
         im->colormap[i].red = ScaleCharToQuantum(qRed(c));
         im->colormap[i].green = ScaleCharToQuantum(qGreen(c));
         im->colormap[i].blue = ScaleCharToQuantum(qBlue(c));
         im->colormap[i].opacity = OpaqueOpacity;
-        index.insert(c, i);
     }
     for (int y = 0; y < h; ++y) {
         MagickLib::PixelPacket *q = MagickLib::SetImagePixels(im, 0, y, unsigned(w), 1);
         MagickLib::IndexPacket *ix = MagickLib::AccessMutableIndexes(im);
         if (!q || !ix)
             throw std::runtime_error("no pixels");
-        const auto *line = reinterpret_cast<const QRgb *>(rgb32.constScanLine(y));
+        const uchar *line = indexed.constScanLine(y);
         for (int x = 0; x < w; ++x) {
-            const int i = index.value(line[x] | 0xFF000000u);
-            ix[x] = MagickLib::IndexPacket(i);
-            q[x] = im->colormap[i];
+            ix[x] = MagickLib::IndexPacket(line[x]);
+            q[x] = im->colormap[line[x]];
         }
         if (!MagickLib::SyncImagePixels(im))
             throw std::runtime_error("no pixels");
@@ -130,20 +99,6 @@ Magick::Image direct(const QImage &pixels, bool alpha = false)
                          alpha ? "BGRA" : "BGRP", Magick::CharPixel, pixels.constBits());
 }
 
-// The picture mapped onto a fixed palette.
-Magick::Image mapped(const QImage &pixels, const QList<QRgb> &palette, bool dither)
-{
-    Magick::Image map(Magick::Geometry(unsigned(palette.size()), 1), Magick::Color(0, 0, 0));
-    for (int i = 0; i < palette.size(); ++i)
-        map.pixelColor(unsigned(i), 0,
-                       Magick::Color(ScaleCharToQuantum(qRed(palette.at(i))),
-                                     ScaleCharToQuantum(qGreen(palette.at(i))),
-                                     ScaleCharToQuantum(qBlue(palette.at(i)))));
-    Magick::Image m = direct(pixels);
-    m.map(map, dither);
-    return m;
-}
-
 const QList<QRgb> &vgaPalette()
 {
     static const QList<QRgb> p {
@@ -153,20 +108,6 @@ const QList<QRgb> &vgaPalette()
         qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
     };
     return p;
-}
-
-// At most n colours: the picture's own when it has no more, else n chosen
-// for it.
-Magick::Image reduced(const QImage &pixels, int n, bool dither)
-{
-    QList<QRgb> colours;
-    if (coloursOf(pixels, n, colours))
-        return exactPalette(pixels, colours);
-    Magick::Image m = direct(pixels);
-    m.quantizeColors(unsigned(n));
-    m.quantizeDither(dither);
-    m.quantize();
-    return m;
 }
 
 bool keepsAlpha(ImageFormat f, WriteDepth d)
@@ -187,28 +128,25 @@ Magick::Image prepared(const QImage &image, ImageFormat format, const WriteSetti
     Magick::ImageType type = Magick::PaletteType;
     switch (s.depth) {
     case WriteDepth::Monochrome:
-        m = mapped(pixels, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, s.dither);
+        m = fromIndexed(
+            ColourQuantizer::mapToPalette(pixels, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, s.dither));
         type = jpeg ? Magick::GrayscaleType : Magick::BilevelType;
         break;
     case WriteDepth::Vga:
-        m = mapped(pixels, vgaPalette(), s.dither);
+        m = fromIndexed(ColourQuantizer::mapToPalette(pixels, vgaPalette(), s.dither));
         break;
     case WriteDepth::Color16:
-        m = reduced(pixels, 16, s.dither);
+        m = fromIndexed(ColourQuantizer::reduce(pixels, 16, s.dither));
         break;
     case WriteDepth::Color256:
-        m = reduced(pixels, 256, s.dither);
+        m = fromIndexed(ColourQuantizer::reduce(pixels, 256, s.dither));
         break;
     case WriteDepth::JpegGray: {
-        const QImage grey = pixels.convertToFormat(QImage::Format_Grayscale8)
-                                .convertToFormat(QImage::Format_RGB32);
-        if (jpeg) {
-            m = direct(grey);
-        } else {
-            QList<QRgb> colours;
-            coloursOf(grey, 256, colours);
-            m = exactPalette(grey, colours);
-        }
+        const QImage grey = pixels.convertToFormat(QImage::Format_Grayscale8);
+        if (jpeg)
+            m = direct(grey.convertToFormat(QImage::Format_RGB32));
+        else
+            m = fromIndexed(ColourQuantizer::exactColours(grey, 256));
         type = Magick::GrayscaleType;
         break;
     }
@@ -217,9 +155,9 @@ Magick::Image prepared(const QImage &image, ImageFormat format, const WriteSetti
         type = alpha ? Magick::TrueColorMatteType : Magick::TrueColorType;
         break;
     case WriteDepth::Automatic: {
-        QList<QRgb> colours;
-        if (!alpha && !jpeg && coloursOf(pixels, 256, colours)) {
-            m = exactPalette(pixels, colours);
+        const QImage own = alpha || jpeg ? QImage() : ColourQuantizer::exactColours(pixels, 256);
+        if (!own.isNull()) {
+            m = fromIndexed(own);
         } else {
             m = direct(pixels, alpha);
             type = alpha ? Magick::TrueColorMatteType : Magick::TrueColorType;
@@ -229,36 +167,53 @@ Magick::Image prepared(const QImage &image, ImageFormat format, const WriteSetti
     }
     if (jpeg && type == Magick::PaletteType)
         type = Magick::TrueColorType;
-    // GIF holds a palette only: a true-colour picture is reduced to 256.
-    if (format == ImageFormat::Gif && m.classType() != Magick::PseudoClass) {
-        m.quantizeColors(256);
-        m.quantizeDither(s.dither);
-        m.quantize();
-        type = Magick::PaletteType;
-    }
     m.type(type);
     return m;
 }
 
-// The true-colour and grey pictures that the direct writers take; the
-// palette depths go through the component.
+// The picture as the palette picture a GIF holds. GIF has palettes only,
+// so true colour, and the automatic depth of a picture of more colours, are
+// reduced to 256.
+QImage gifPalette(const QImage &image, const WriteSettings &s)
+{
+    QImage pixels = image;
+    if (hasTransparency(image)) {
+        bool alpha = false;
+        pixels = pixelsOf(image, false, alpha);
+    }
+    switch (s.depth) {
+    case WriteDepth::Monochrome:
+        return ColourQuantizer::mapToPalette(pixels, {qRgb(0, 0, 0), qRgb(255, 255, 255)},
+                                             s.dither);
+    case WriteDepth::Vga:
+        return ColourQuantizer::mapToPalette(pixels, vgaPalette(), s.dither);
+    case WriteDepth::Color16:
+        return ColourQuantizer::reduce(pixels, 16, s.dither);
+    case WriteDepth::JpegGray:
+        return ColourQuantizer::exactColours(pixels.convertToFormat(QImage::Format_Grayscale8),
+                                             256);
+    case WriteDepth::Color256:
+    case WriteDepth::ColorTrue:
+    case WriteDepth::Automatic:
+        break;
+    }
+    return ColourQuantizer::reduce(pixels, 256, s.dither);
+}
+
+// The true-colour and grey pictures that the direct writer takes; the
+// palette depths, and pictures of few colours at the automatic depth, go
+// through the component.
 std::optional<PngEncoder::Kind> directPngKind(const QImage &image, const WriteSettings &s)
 {
     switch (s.depth) {
     case WriteDepth::ColorTrue:
         return hasTransparency(image) ? PngEncoder::Kind::Rgba : PngEncoder::Kind::Rgb;
-    case WriteDepth::Automatic: {
+    case WriteDepth::Automatic:
         if (hasTransparency(image))
             return PngEncoder::Kind::Rgba;
-        QImage probe = image;
-        const QImage::Format f = image.format();
-        if (f != QImage::Format_RGB888 && f != QImage::Format_RGB32 && f != QImage::Format_ARGB32)
-            probe = image.convertToFormat(QImage::Format_RGB32);
-        QList<QRgb> colours;
-        if (coloursOf(probe, 256, colours))
+        if (!ColourQuantizer::exactColours(image, 256).isNull())
             return std::nullopt;
         return PngEncoder::Kind::Rgb;
-    }
     case WriteDepth::JpegGray:
         return PngEncoder::Kind::Grey;
     default:
@@ -278,17 +233,11 @@ QImage greyOf(const QImage &image)
 
 bool ImageWriter::takesRgb888(ImageFormat format, const WriteSettings &settings)
 {
+    if (format == ImageFormat::Gif)
+        return true;
     return format == ImageFormat::Png
         && (settings.depth == WriteDepth::ColorTrue || settings.depth == WriteDepth::Automatic
             || settings.depth == WriteDepth::JpegGray);
-}
-
-int ImageWriter::bytesPerPixel(ImageFormat format, const WriteSettings &settings)
-{
-    // The picture (three bytes) and its filtered rows, which then give way
-    // to the smaller file; else the picture, the component's sixteen-bit
-    // copy and the file.
-    return takesRgb888(format, settings) ? 3 + 3 : 4 + 8 + 2;
 }
 
 bool ImageWriter::canWrite(ImageFormat format)
@@ -345,6 +294,13 @@ QByteArray ImageWriter::encode(QImage image, ImageFormat format, const WriteSett
             return PngEncoder::encode(std::move(image), *kind, settings.pngInterlaced, error);
         }
     }
+    if (format == ImageFormat::Gif) {
+        const QImage indexed = gifPalette(image, settings);
+        image = QImage();
+        if (indexed.isNull())
+            return fail(QStringLiteral("out of memory"));
+        return GifEncoder::encode(indexed, error);
+    }
     try {
         Magick::Image m = prepared(image, format, settings);
         // Sixteen-bit sources would otherwise stay sixteen-bit.
@@ -383,6 +339,20 @@ QByteArray ImageWriter::encode(QImage image, ImageFormat format, const WriteSett
     } catch (const std::exception &e) {
         return fail(QString::fromLocal8Bit(e.what()));
     }
+}
+
+int ImageWriter::encodeBytesPerPixel(ImageFormat format, const WriteSettings &settings)
+{
+    // GIF: the palette picture (one byte) and the file, about half a byte
+    // for a photograph and up to one and a half for noise while it grows.
+    // PNG at true colour: the filtered rows (three bytes), which then give
+    // way to the smaller file as the picture is let go.
+    // The others: GraphicsMagick's copy (eight bytes) and the file.
+    if (format == ImageFormat::Gif)
+        return 3;
+    if (format == ImageFormat::Png && takesRgb888(format, settings))
+        return 3;
+    return 8 + 2;
 }
 
 bool ImageWriter::save(const QImage &image, const QString &path, ImageFormat format,

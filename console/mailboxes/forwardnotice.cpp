@@ -2,8 +2,102 @@
 
 #include "console/core/globals.h"
 #include "platform/datafile.h"
+#include "platform/filecopy.h"
 
 #include <QFile>
+#include <QThread>
+
+#include <functional>
+
+namespace {
+
+// The engine may hold the queue for a moment, or the disk be full: a step
+// that fails is tried again after a short pause, from that step on. The
+// pauses are few, so that the window forwarding stays answerable.
+constexpr int kTriesPerStep = 5;
+constexpr int kPausesPerAppend = 6;
+constexpr unsigned long kPauseMs = 100;
+
+class Tries
+{
+public:
+    bool run(const std::function<bool()> &step)
+    {
+        for (int tried = 1;; ++tried) {
+            if (step())
+                return true;
+            if (tried >= kTriesPerStep || m_pauses >= kPausesPerAppend)
+                return false;
+            ++m_pauses;
+            QThread::msleep(kPauseMs);
+        }
+    }
+
+private:
+    int m_pauses = 0;
+};
+
+// Renames without replacing anything that holds the target name.
+bool renameQueue(const QString &from, const QString &to)
+{
+    if (plat::writeFaultAt(plat::WriteStep::Rename, to))
+        return false;
+    return plat::renameFile(from, to, false).ok;
+}
+
+bool readQueue(const QString &path, QByteArray &data)
+{
+    return plat::readDataFile(path, data) == plat::ReadStatus::Ok;
+}
+
+// The queue up to the end of its last whole notice of three lines. A last
+// line that lacks its line end gets one; the lines of a notice cut short
+// (by an append that never finished) are dropped, so that what follows is
+// read as whole notices.
+QByteArray wholeNotices(QByteArray data)
+{
+    if (data.endsWith('\r'))
+        data += '\n';
+    else if (!data.isEmpty() && !data.endsWith('\n'))
+        data += "\r\n";
+    qsizetype end = 0;
+    int lines = 0;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        if (data.at(i) == '\n' && ++lines % 3 == 0)
+            end = i + 1;
+    }
+    data.truncate(end);
+    return data;
+}
+
+// An append that was cut short (the console killed between its two
+// renames) left the queue as _MS.TMP, unseen by the engine since. It goes
+// back under its own name before anything is added; a queue that was made
+// anew in the meantime holds younger notices and follows it.
+bool putBackLeftover(const QString &queue, const QString &temp, Tries &tries)
+{
+    QByteArray left;
+    if (!tries.run([&] { return readQueue(temp, left); }))
+        return false;
+    QByteArray recovered = wholeNotices(left);
+    const bool younger = QFile::exists(queue);
+    if (younger) {
+        QByteArray made;
+        if (!tries.run([&] { return readQueue(queue, made); }))
+            return false;
+        made = wholeNotices(made);
+        // A recovery that was itself cut short may have joined them already.
+        if (!recovered.endsWith(made))
+            recovered += made;
+    }
+    if (recovered != left && !tries.run([&] { return plat::writeFileAtomically(temp, recovered); }))
+        return false;
+    if (younger && !tries.run([&] { return QFile::remove(queue) || !QFile::exists(queue); }))
+        return false;
+    return tries.run([&] { return renameQueue(temp, queue); });
+}
+
+} // namespace
 
 QString ForwardNotice::text() const
 {
@@ -28,6 +122,9 @@ bool AppendForwardNotices(const QList<ForwardNotice> &notices)
     const QString queue = programPath(kForwardQueueFile);
     const QString temp = programPath(kForwardQueueTemp);
     const QString backup = programPath(kForwardQueueBackup);
+    // One append at a time: a second writer's _MS.TMP is never taken for
+    // one left by an append that died.
+    plat::FolderLock lock(gProgramDir);
     if (QFile::exists(backup))
         QFile::remove(backup);
     if (notices.isEmpty())
@@ -36,19 +133,28 @@ bool AppendForwardNotices(const QList<ForwardNotice> &notices)
     for (const ForwardNotice &n : notices)
         lines << n.lines();
     const QByteArray added = plat::crlfLines(lines);
+    Tries tries;
+    if (QFile::exists(temp) && !putBackLeftover(queue, temp, tries))
+        return false;
     if (!QFile::exists(queue)) {
         plat::WriteOptions o;
         o.createOnly = true;
-        return plat::writeFileAtomically(queue, added, o);
+        return tries.run([&] { return plat::writeFileAtomically(queue, added, o); });
     }
     // While the queue is extended the engine finds no _MS._FD at all.
-    if (QFile::exists(temp) || !QFile::rename(queue, temp))
+    if (!tries.run([&] { return renameQueue(queue, temp); }))
         return false;
     QByteArray old;
-    bool ok = plat::readDataFile(temp, old) == plat::ReadStatus::Ok
-        && plat::writeFileAtomically(backup, old) && plat::writeFileAtomically(temp, old + added);
-    // The queue goes back under its own name in any case, extended or not.
-    if (!QFile::rename(temp, queue))
-        ok = false;
-    return ok;
+    const bool extended = tries.run([&] { return readQueue(temp, old); })
+        && tries.run([&] { return plat::writeFileAtomically(backup, old); })
+        && tries.run([&] { return plat::writeFileAtomically(temp, wholeNotices(old) + added); });
+    if (extended && tries.run([&] { return renameQueue(temp, queue); }))
+        return true;
+    // The queue goes back as it was; when even that cannot be renamed, it
+    // stays _MS.TMP with its old bytes and the next append puts it back.
+    Tries restore;
+    if (!extended || restore.run([&] { return plat::writeFileAtomically(temp, old); }))
+        restore.run([&] { return renameQueue(temp, queue); });
+    QFile::remove(backup);
+    return false;
 }

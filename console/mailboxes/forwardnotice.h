@@ -28,6 +28,10 @@ struct ForwardNotice
 // Appends the notices to the queue: an existing queue is renamed _MS.TMP
 // (absent under its own name meanwhile), copied to _MS.BAK, extended by a
 // write beside and rename, and renamed back; a new queue is written beside
-// and renamed into place. A stale _MS.BAK is removed first. False when a
-// step failed; the queue then holds what it held before.
+// and renamed into place. A stale _MS.BAK is removed first. A _MS.TMP left
+// by an append that died is put back first, without the half notice it may
+// end in. A step that fails is tried again, from that step, a few times
+// 100 ms apart (about a second at most in all). False when a step still
+// failed: the queue then holds what it held before (under _MS.TMP when even
+// renaming it back failed, which the next append mends).
 bool AppendForwardNotices(const QList<ForwardNotice> &notices);

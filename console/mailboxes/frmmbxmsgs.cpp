@@ -6,9 +6,11 @@
 #include "console/script/nodeopeners.h"
 #include "console/script/scriptindex.h"
 #include "console/script/scriptwidgets.h"
+#include "frmforwardfaxmsg.h"
 #include "frmforwardtimes.h"
 #include "frmmsgfaxforwarding.h"
 #include "frmplaymbxmsgs.h"
+#include "frmviewmbxfaxes.h"
 #include "frmvmbxoptions.h"
 #include "mailboxglobals.h"
 #include "mailboxlist.h"
@@ -283,4 +285,6 @@ void RegisterMailboxWindows()
     RegisterMessageWindows();
     RegisterForwardTimesWindow();
     RegisterMsgFaxForwardingWindow();
+    RegisterMailboxFaxesWindow();
+    RegisterForwardFaxMsgWindow();
 }

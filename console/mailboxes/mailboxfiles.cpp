@@ -133,20 +133,31 @@ bool MessageHasFax(const QString &folder, const QString &messageFile)
     return !plat::dirFiles(folder, MessageFaxBase(messageFile) + QStringLiteral(".001")).isEmpty();
 }
 
+namespace {
+// The files of folder named base, a period and at least one character,
+// with base matched literally (a "?" or "*" in it stands for itself).
+QStringList filesOfBase(const QString &folder, const QString &base, const QString &afterPeriod)
+{
+    QStringList out;
+    if (base.isEmpty())
+        return out;
+    const QString prefix = base + QLatin1Char('.');
+    for (const QString &f : plat::dirFiles(folder, QStringLiteral("*.") + afterPeriod)) {
+        if (f.size() > prefix.size() && f.startsWith(prefix, Qt::CaseInsensitive))
+            out.append(f);
+    }
+    return out;
+}
+} // namespace
+
 int FaxPageCount(const QString &folder, const QString &faxBase)
 {
-    return int(plat::dirFiles(folder, faxBase + QStringLiteral(".0*")).size());
+    return int(filesOfBase(folder, faxBase, QStringLiteral("0*")).size());
 }
 
 QStringList FaxFiles(const QString &folder, const QString &faxBase)
 {
-    QStringList out;
-    // "BASE.*" also matches the bare name; a fax's files all have a period.
-    for (const QString &f : plat::dirFiles(folder, faxBase + QStringLiteral(".*"))) {
-        if (f.contains(QLatin1Char('.')))
-            out.append(f);
-    }
-    return out;
+    return filesOfBase(folder, faxBase, QStringLiteral("*"));
 }
 
 int VoiceRateOfHeader(const QByteArray &firstBytes)

@@ -104,6 +104,16 @@ QList<MailboxListEntry> BuildMailboxList(const QDateTime &now)
     return out;
 }
 
+QStringList VoiceMailboxNames()
+{
+    QStringList out;
+    for (const QString &name : plainFolders()) {
+        if (holdsVoiceProfile(plat::FolderListing(programPath(name))))
+            out.append(name);
+    }
+    return out;
+}
+
 QString MailboxOfLine(const QString &line)
 {
     QString name = line.left(8);

@@ -25,6 +25,10 @@ struct MailboxListEntry
 };
 QList<MailboxListEntry> BuildMailboxList(const QDateTime &now = QDateTime::currentDateTime());
 
+// The names of the voice mailboxes, by the same rule and in the same order
+// as the list, without counting or changing anything in them.
+QStringList VoiceMailboxNames();
+
 // The mailbox of a list line as the line's text gives it: its first 8
 // characters without trailing blanks.
 QString MailboxOfLine(const QString &line);

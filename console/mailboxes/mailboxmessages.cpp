@@ -1,5 +1,6 @@
 #include "mailboxmessages.h"
 
+#include "console/script/faxdocument.h"
 #include "console/script/messagecomment.h"
 #include "mailboxfiles.h"
 #include "platform/datafile.h"
@@ -7,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 
 #include <cerrno>
@@ -56,6 +58,38 @@ bool nameTaken(const QString &folder, const QString &name)
 {
     return QFileInfo::exists(plat::joinPath(folder, name))
         || !plat::findNoCase(folder, name).isEmpty();
+}
+
+// Renames every pair or none: each target name is checked first, and what
+// was renamed is put back when a later rename fails.
+MessageChange renameAll(const QString &folder, const QList<QPair<QString, QString>> &renames,
+                        QString *detail)
+{
+    for (const auto &r : renames) {
+        if (nameTaken(folder, r.second)) {
+            *detail = r.second;
+            return MessageChange::Refused;
+        }
+    }
+    for (qsizetype i = 0; i < renames.size(); ++i) {
+        if (renameNoReplace(plat::joinPath(folder, renames[i].first),
+                            plat::joinPath(folder, renames[i].second)))
+            continue;
+        *detail = renames[i].first;
+        for (qsizetype j = i - 1; j >= 0; --j)
+            renameNoReplace(plat::joinPath(folder, renames[j].second),
+                            plat::joinPath(folder, renames[j].first));
+        return MessageChange::Failed;
+    }
+    return MessageChange::Done;
+}
+
+QList<QPair<QString, QString>> faxRenames(const QString &folder, const QString &faxBase)
+{
+    QList<QPair<QString, QString>> renames;
+    for (const QString &page : FaxFiles(folder, faxBase))
+        renames.append({page, SavedFaxPageName(page)});
+    return renames;
 }
 
 bool readWhole(const QString &path, QByteArray *data)
@@ -113,30 +147,11 @@ MessageChange SaveMailboxMessage(const QString &folder, const QString &file, boo
                                  QString *detail)
 {
     QList<QPair<QString, QString>> renames {{file, SavedMessageName(file)}};
-    if (withFax) {
-        for (const QString &page : FaxFiles(folder, MessageFaxBase(file)))
-            renames.append({page, SavedFaxPageName(page)});
-    }
+    if (withFax)
+        renames.append(faxRenames(folder, MessageFaxBase(file)));
     // All or nothing: a taken name refuses the whole save, so a message is
     // never saved without its fax or a fax half saved.
-    for (const auto &r : renames) {
-        if (nameTaken(folder, r.second)) {
-            *detail = r.second;
-            return MessageChange::Refused;
-        }
-    }
-    for (qsizetype i = 0; i < renames.size(); ++i) {
-        if (renameNoReplace(plat::joinPath(folder, renames[i].first),
-                            plat::joinPath(folder, renames[i].second)))
-            continue;
-        *detail = renames[i].first;
-        // Put back what was renamed, so the message stays whole and new.
-        for (qsizetype j = i - 1; j >= 0; --j)
-            renameNoReplace(plat::joinPath(folder, renames[j].second),
-                            plat::joinPath(folder, renames[j].first));
-        return MessageChange::Failed;
-    }
-    return MessageChange::Done;
+    return renameAll(folder, renames, detail);
 }
 
 MessageChange DeleteMailboxMessage(const QString &folder, const QString &file, QString *detail)
@@ -156,21 +171,82 @@ MessageChange DeleteMailboxMessage(const QString &folder, const QString &file, Q
 
 MessageChange DeleteMessageFax(const QString &folder, const QString &file, QString *detail)
 {
-    const QString base = MessageFaxBase(file);
+    return DeleteMailboxFax(folder, MessageFaxBase(file), detail);
+}
+
+QString FaxListLine(const QString &firstPage, const QDateTime &changed, int pages)
+{
+    return firstPage.leftJustified(11) + QStringLiteral("  ")
+        + ListDateText(changed.date()).leftJustified(10) + ListTimeText(changed.time())
+        + QStringLiteral("  ") + QString::number(pages);
+}
+
+QList<FaxListEntry> FaxListEntries(const QString &folder, const QString &pattern)
+{
+    // One listing counts the pages of every fax (files BASE.0*).
+    QHash<QString, int> pages;
+    for (const QString &f : plat::dirFiles(folder, QStringLiteral("*.0*"))) {
+        const qsizetype dot = f.indexOf(QLatin1Char('.'));
+        if (dot > 0 && f.size() > dot + 1 && f.at(dot + 1) == QLatin1Char('0'))
+            ++pages[f.left(dot).toUpper()];
+    }
+    QList<FaxListEntry> out;
+    for (const QString &f : plat::dirFiles(folder, pattern)) {
+        FaxListEntry e;
+        e.base = f.left(f.size() - 4);
+        e.line = FaxListLine(f, QFileInfo(plat::joinPath(folder, f)).lastModified(),
+                             pages.value(e.base.toUpper()));
+        out.append(e);
+    }
+    return out;
+}
+
+MessageChange SaveMailboxFax(const QString &folder, const QString &faxBase, QString *detail)
+{
+    return renameAll(folder, faxRenames(folder, faxBase), detail);
+}
+
+MessageChange DeleteMailboxFax(const QString &folder, const QString &faxBase, QString *detail)
+{
     bool ok = true;
-    for (const QString &page : FaxFiles(folder, base)) {
+    for (const QString &page : FaxFiles(folder, faxBase)) {
         if (!removePath(plat::joinPath(folder, page))) {
             *detail = page;
             ok = false;
         }
     }
-    const QString comment = FaxCommentName(base);
+    const QString comment = FaxCommentName(faxBase);
     const QString found = MessageComment::find(folder, comment);
     if (ok && !found.isEmpty() && !removePath(found)) {
         *detail = comment;
         ok = false;
     }
     return ok ? MessageChange::Done : MessageChange::Failed;
+}
+
+FaxCopy CopyFaxDocumentIn(const QString &programDir, const QString &document, const QString &folder,
+                          const QString &number, QString *detail)
+{
+    if (FaxDocumentFirstPage(programDir, document).isEmpty())
+        return FaxCopy::NoFirstPage;
+    const QString base = QStringLiteral("RECV") + number;
+    QStringList copied;
+    for (const QString &page : FaxDocumentPages(programDir, document)) {
+        const QString target = base + page.mid(document.size());
+        QByteArray data;
+        plat::WriteOptions never;
+        never.createOnly = true;
+        if (plat::readDataFile(plat::joinPath(programDir, page), data) != plat::ReadStatus::Ok
+            || !plat::writeFileAtomically(plat::joinPath(folder, target), data, never)) {
+            *detail = page;
+            // Half a fax is no fax: what this copy made goes again.
+            for (const QString &c : copied)
+                removePath(plat::joinPath(folder, c));
+            return FaxCopy::Failed;
+        }
+        copied.append(target);
+    }
+    return FaxCopy::Done;
 }
 
 bool BuildForwardMessage(const QString &folder, const QString &messageFile)

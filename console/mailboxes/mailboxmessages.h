@@ -48,6 +48,42 @@ MessageChange DeleteMailboxMessage(const QString &folder, const QString &file, Q
 // fax's comment RECVnnn._TX.
 MessageChange DeleteMessageFax(const QString &folder, const QString &file, QString *detail);
 
+// A fax's list line: the name of its page 1 padded to 11, two blanks, the
+// date padded to 10, the time, two blanks, then the number of pages.
+QString FaxListLine(const QString &firstPage, const QDateTime &changed, int pages);
+
+struct FaxListEntry
+{
+    QString base; // RECVnnn or RESTnnn, as it is named on disk
+    QString line;
+};
+// The lines for the faxes of folder whose page 1 matches pattern
+// (RECV*.001 or REST*.001), in the order the listing gives them.
+QList<FaxListEntry> FaxListEntries(const QString &folder, const QString &pattern);
+
+// Saves a new fax: every file RECVnnn.* becomes RESTnnn.*, all or nothing
+// (the names checked first, what was renamed put back on a failure). The
+// comment RECVnnn._TX keeps its name.
+MessageChange SaveMailboxFax(const QString &folder, const QString &faxBase, QString *detail);
+// Deletes every file of the fax (base.*) and then its comment RECVnnn._TX;
+// a page that cannot be deleted keeps the comment.
+MessageChange DeleteMailboxFax(const QString &folder, const QString &faxBase, QString *detail);
+
+// How copying a fax document into a mailbox ended.
+enum class FaxCopy {
+    Done,
+    // The document has no page 1 (it vanished meanwhile): nothing copied.
+    NoFirstPage,
+    // A page could not be read or written: nothing is left behind.
+    Failed,
+};
+// Copies the pages NAME.0* of the fax document (the name matched
+// literally) from the program folder into the mailbox folder as
+// RECVnnn.0*, each keeping its own extension. Never replaces a file;
+// *detail names the page that failed.
+FaxCopy CopyFaxDocumentIn(const QString &programDir, const QString &document, const QString &folder,
+                          const QString &number, QString *detail);
+
 // Where the messages of a forward join behind its annotation: bytes are
 // taken from this one (counted from 1) up to, not including, the last.
 inline constexpr qint64 kForwardJoinByte = 550;

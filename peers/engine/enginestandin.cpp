@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QListWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,6 +23,9 @@ const QString kItem = QStringLiteral("LOCAL");
 constexpr int kResetMs = 100;
 constexpr int kVoiceHeaderBytes = 549;
 constexpr int kVoiceBytesPerSecond = 2000;
+const QString kForwardQueue = QStringLiteral("_MS._FD");
+// A burst of changes in the folder (the console's renames) is looked at once.
+constexpr int kQueueSettleMs = 50;
 } // namespace
 
 QByteArray EngineVoiceFile(qint64 recordedMs)
@@ -35,6 +39,35 @@ QByteArray EngineVoiceFile(qint64 recordedMs)
     data[77] = char(254);
     data[78] = char(254);
     return data;
+}
+
+QStringList QueuedForwardNotices(const QByteArray &queue)
+{
+    QStringList notices;
+    QStringList lines;
+    qsizetype from = 0;
+    for (qsizetype end = queue.indexOf('\n'); end >= 0; end = queue.indexOf('\n', from)) {
+        QByteArray line = queue.mid(from, end - from);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        lines << QString::fromLatin1(line);
+        from = end + 1;
+        if (lines.size() == 3) {
+            notices << lines.join(QLatin1Char(','));
+            lines.clear();
+        }
+    }
+    return notices;
+}
+
+QString ForwardNoticeMeaning(const QString &notice)
+{
+    static const QStringList kinds {
+        QStringLiteral("message to pager"), QStringLiteral("message to voice"),
+        QStringLiteral("fax to pager"), QStringLiteral("fax to fax number")};
+    bool ok = false;
+    const int kind = notice.section(QLatin1Char(','), 2).toInt(&ok);
+    return ok && kind >= 0 && kind < kinds.size() ? kinds.at(kind) : QStringLiteral("unknown kind");
 }
 
 EngineStandIn::EngineStandIn(const Scenario &scenario, const QString &logPath, QObject *parent)
@@ -58,6 +91,20 @@ EngineStandIn::EngineStandIn(const Scenario &scenario, const QString &logPath, Q
     auto *layout = new QVBoxLayout(m_window);
     layout->addWidget(m_list);
     m_window->resize(360, 240);
+
+    // The console queues forward notices in the program folder, which is
+    // the engine's own folder; it renames the queue away and back while it
+    // appends, so the folder is watched, not only the file.
+    m_folder = QCoreApplication::applicationDirPath();
+    m_queueLook = new QTimer(this);
+    m_queueLook->setSingleShot(true);
+    m_queueLook->setInterval(kQueueSettleMs);
+    connect(m_queueLook, &QTimer::timeout, this, &EngineStandIn::lookAtQueue);
+    m_watcher = new QFileSystemWatcher(this);
+    m_watcher->addPath(m_folder);
+    auto look = [this] { m_queueLook->start(); };
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, look);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, look);
 }
 
 EngineStandIn::~EngineStandIn()
@@ -69,6 +116,7 @@ EngineStandIn::~EngineStandIn()
 void EngineStandIn::start()
 {
     log(QStringLiteral("START %1").arg(QCoreApplication::applicationPid()));
+    lookAtQueue();
     QTimer::singleShot(m_scenario.holdWindowMs, this, &EngineStandIn::showWindow);
 }
 
@@ -245,6 +293,37 @@ void EngineStandIn::reply(const QString &text)
     show(QStringLiteral("R ") + text);
     log(QStringLiteral("REPLY ") + text);
     m_server->setItem(kItem, text);
+}
+
+void EngineStandIn::lookAtQueue()
+{
+    const QString name = plat::findNoCase(m_folder, kForwardQueue);
+    // Absent while the console appends: what was listed stays listed.
+    if (name.isEmpty())
+        return;
+    const QString path = plat::joinPath(m_folder, name);
+    if (!m_watcher->files().contains(path))
+        m_watcher->addPath(path); // a write in place changes no folder entry
+    QByteArray queue;
+    if (plat::readDataFile(path, queue) != plat::ReadStatus::Ok || queue == m_queueSeen)
+        return;
+    m_queueSeen = queue;
+    log(QStringLiteral("QUEUE %1").arg(queue.size()));
+    const QStringList notices = QueuedForwardNotices(queue);
+    // The console only appends: what follows the notices listed is new. A
+    // queue that is only their beginning (caught while written in place)
+    // lists nothing; one that neither begins with them nor is their
+    // beginning is another queue, listed from its start.
+    if (m_listedNotices.mid(0, notices.size()) == notices)
+        return;
+    const qsizetype from
+        = notices.mid(0, m_listedNotices.size()) == m_listedNotices ? m_listedNotices.size() : 0;
+    for (qsizetype i = from; i < notices.size(); ++i) {
+        show(QStringLiteral("F ") + notices.at(i) + QStringLiteral(" (")
+             + ForwardNoticeMeaning(notices.at(i)) + QLatin1Char(')'));
+        log(QStringLiteral("FORWARD ") + notices.at(i));
+    }
+    m_listedNotices = notices;
 }
 
 void EngineStandIn::show(const QString &entry)

@@ -1,7 +1,9 @@
 #pragma once
 // The call-processing engine as the console sees it: a window titled
 // "KAL Engine", and a DDE server KALENG|REQUEST whose item LOCAL takes the
-// console's commands and carries the engine's replies.
+// console's commands and carries the engine's replies. Its conversation
+// list also shows the forward notices that the console queues in _MS._FD
+// beside it (it only lists them: the queue is left as it is).
 #include "scenario.h"
 
 #include <QByteArray>
@@ -9,7 +11,9 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+class QFileSystemWatcher;
 class QListWidget;
 class QTimer;
 class QWidget;
@@ -23,6 +27,13 @@ class WindowPresence;
 // 78 and 79 (from 1) mark the rate of 2000 bytes a second, then the sound,
 // so that the whole file's size gives the recorded length.
 QByteArray EngineVoiceFile(qint64 recordedMs);
+
+// The whole notices of the forward-notice queue's bytes, as
+// "mailbox,number,kind": three lines each, every line ended by a line feed;
+// a notice whose lines are not all there yet is left out.
+QStringList QueuedForwardNotices(const QByteArray &queue);
+// What a notice asks for, in words ("message to voice" for kind 1).
+QString ForwardNoticeMeaning(const QString &notice);
 
 class EngineStandIn : public QObject
 {
@@ -58,6 +69,8 @@ private:
     // One line in the line's call log while ML.CFG's LOGGING names one.
     void appendCallLog(QChar digit, const QString &command);
     void show(const QString &entry);
+    // Lists the notices of _MS._FD that are not listed yet.
+    void lookAtQueue();
 
     Scenario m_scenario;
     QString m_logPath;
@@ -67,4 +80,9 @@ private:
     plat::DdeServer *m_server = nullptr;
     int m_refusalsLeft = 0;
     QHash<QChar, Line> m_lines;
+    QString m_folder; // the program folder, beside the engine
+    QFileSystemWatcher *m_watcher = nullptr;
+    QTimer *m_queueLook = nullptr;
+    QByteArray m_queueSeen; // the queue's bytes at the last look
+    QStringList m_listedNotices; // those of the queue listed so far
 };

@@ -3,10 +3,12 @@
 #include "platform/dde.h"
 #include "platform/windowbus.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -71,14 +73,68 @@ bool ViewerWindow::start(bool serveDde)
     return true;
 }
 
+QStringList faxPagesOf(const QString &file)
+{
+    const QFileInfo fi(file);
+    if (fi.suffix() != QLatin1String("001"))
+        return {file};
+    const QString base = fi.completeBaseName();
+    QStringList pages;
+    const QStringList names = QDir(fi.absolutePath())
+                                  .entryList({base + QStringLiteral(".0*")},
+                                             QDir::Files | QDir::CaseSensitive, QDir::Name);
+    for (const QString &name : names) {
+        if (name.size() > base.size() + 1 && name.startsWith(base + QLatin1Char('.')))
+            pages << fi.absoluteDir().filePath(name);
+    }
+    return pages.isEmpty() ? QStringList {file} : pages;
+}
+
+namespace {
+QImage readPage(const QString &file)
+{
+    QImageReader reader(file);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
+
+// The readable pages one below the other.
+QImage stackPages(const QStringList &pages)
+{
+    QList<QImage> images;
+    int width = 0, height = 0;
+    for (const QString &p : pages) {
+        const QImage img = readPage(p);
+        if (img.isNull())
+            continue;
+        images << img;
+        width = qMax(width, img.width());
+        height += img.height();
+    }
+    if (images.size() < 2)
+        return images.isEmpty() ? QImage() : images.first();
+    QImage out(width, height, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter painter(&out);
+    int y = 0;
+    for (const QImage &img : images) {
+        painter.drawImage(0, y, img);
+        y += img.height();
+    }
+    return out;
+}
+} // namespace
+
 void ViewerWindow::handOver(const QString &how, const QString &text)
 {
     log(how + QLatin1Char(' ') + text);
     const QString file = handOverFile(text);
     m_shownFile = file;
-    QImageReader reader(file);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
+    // Page 1 of a fax brings its other pages with it.
+    const QStringList pages = faxPagesOf(file);
+    if (pages.size() > 1)
+        log(QStringLiteral("SHOW PAGES %1").arg(pages.size()));
+    const QImage image = pages.size() > 1 ? stackPages(pages) : readPage(file);
     if (image.isNull()) {
         m_page->setPixmap(QPixmap());
         m_page->setText(QFileInfo(file).fileName());

@@ -3,6 +3,7 @@
 // command line or by a poke to VIEWER|form1 item Label1, and logs each
 // hand-over.
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
@@ -46,3 +47,6 @@ private:
 // The file a hand-over text names: the text itself when such a file exists,
 // else the text without a trailing blank and mode digit.
 QString handOverFile(const QString &text);
+// The pages of the fax whose page 1 (NAME.001) the file is: every NAME.0*
+// beside it in name order; the file alone for any other file.
+QStringList faxPagesOf(const QString &file);

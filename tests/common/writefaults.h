@@ -16,9 +16,11 @@ class WriteFault
 {
 public:
     // Fails step for targets named fileName (without regard to case; empty:
-    // every target), after the first `after` such steps have passed.
-    explicit WriteFault(plat::WriteStep step, const QString &fileName = QString(), int after = 0)
-        : m_step(step), m_fileName(fileName), m_after(after)
+    // every target), after the first `after` such steps have passed; only
+    // the first `times` of them when times is not negative.
+    explicit WriteFault(plat::WriteStep step, const QString &fileName = QString(), int after = 0,
+                        int times = -1)
+        : m_step(step), m_fileName(fileName), m_after(after), m_times(times)
     {
         m_previous = plat::setWriteFaultHook([this](plat::WriteStep s, const QString &path) {
             if (s != m_step)
@@ -26,7 +28,7 @@ public:
             if (!m_fileName.isEmpty()
                 && QFileInfo(path).fileName().compare(m_fileName, Qt::CaseInsensitive) != 0)
                 return false;
-            if (m_seen++ < m_after)
+            if (m_seen++ < m_after || (m_times >= 0 && m_failed >= m_times))
                 return false;
             ++m_failed;
             return true;
@@ -43,6 +45,7 @@ private:
     plat::WriteStep m_step;
     QString m_fileName;
     int m_after;
+    int m_times;
     int m_seen = 0;
     int m_failed = 0;
     plat::WriteFaultHook m_previous;

@@ -269,8 +269,9 @@ void tst_ViewerLink::viewerShowsImageOrName()
     gViewerFile = folder->file("NOTE.001");
     ShowInViewer(main);
     QTRY_COMPARE_WITH_TIMEOUT(QString::fromLocal8Bit(folder->read("VIEWER.LOG")),
-                              "ARGS " + page1 + " 1\nSHOW IMAGE 40x20\nPOKE " + gViewerFile
-                                  + "\nSHOW NAME NOTE.001\n",
+                              // Page 1 brings page 2 below it.
+                              "ARGS " + page1 + " 1\nSHOW PAGES 2\nSHOW IMAGE 40x40\nPOKE "
+                                  + gViewerFile + "\nSHOW NAME NOTE.001\n",
                               5000);
 }
 

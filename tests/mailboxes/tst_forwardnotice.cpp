@@ -1,11 +1,26 @@
-// The engine's forward-notice queue: notices as text and as lines, and the
-// queue file's bytes for a new and an appended queue.
+// The engine's forward-notice queue: notices as text and as lines, the
+// queue file's bytes for a new and an appended queue, steps that fail and
+// are tried again, an append killed half-way and a second writer.
+#include "boxes.h"
+#include "demofolder.h"
 #include "programfolder.h"
+#include "standins.h"
 #include "writefaults.h"
 
 #include "console/mailboxes/forwardnotice.h"
+#include "console/mailboxes/frmforwardfaxmsg.h"
+#include "console/mailboxes/mailboxglobals.h"
 
+#include <QApplication>
+#include <QHash>
+#include <QListWidget>
+#include <QMap>
+#include <QProcess>
 #include <QTest>
+#include <QToolButton>
+
+#include <csignal>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(ForwardNotice)
 
@@ -20,7 +35,48 @@ private slots:
     void nothingToQueueTouchesNothing();
     void failedAppendKeepsTheQueue_data();
     void failedAppendKeepsTheQueue();
+    void failingStep_data();
+    void failingStep();
+    void queueThatCannotGoBackIsMendedNextTime();
+    void leftoverTemporaryIsPutBack_data();
+    void leftoverTemporaryIsPutBack();
+    void appendKilledHalfWay_data();
+    void appendKilledHalfWay();
+    void secondWriterLosesNothing();
+    void engineListsTheQueue();
+    void demoForwardReachesTheEngine();
 };
+
+namespace {
+const QByteArray kOld = "PUBLIC\r\n3\r\n0\r\nPUBLIC\r\n4\r\n2\r\n";
+const QByteArray kAdded = "SALES\r\n2\r\n1\r\n";
+
+// Every file of the program folder with its bytes.
+QMap<QString, QByteArray> folderFiles(const ProgramFolder &pf)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : folderEntries(pf.path()))
+        files.insert(name, pf.read(name));
+    return files;
+}
+
+// The rows of the steps of an append that can fail, with the file each
+// fails on, whether the queue exists before and how often it fails.
+void addFailingStepRows(const QByteArray &prefix, int times)
+{
+    using plat::WriteStep;
+    const auto row = [&](const QByteArray &name, WriteStep step, const char *file, bool exists) {
+        QTest::newRow((prefix + name).constData()) << step << QString(file) << exists << times;
+    };
+    row("renaming the queue away", WriteStep::Rename, "_MS.TMP", true);
+    for (const auto &[name, step] : writeSteps()) {
+        row("backup " + name, step, "_MS.BAK", true);
+        if (step != WriteStep::Rename)
+            row("extension " + name, step, "_MS.TMP", true);
+        row("new queue " + name, step, "_MS._FD", false);
+    }
+}
+} // namespace
 
 void tst_ForwardNotice::text_data()
 {
@@ -87,5 +143,246 @@ void tst_ForwardNotice::failedAppendKeepsTheQueue()
     QVERIFY(!pf.exists("_MS.TMP"));
 }
 
-QTEST_MAIN(tst_ForwardNotice)
+void tst_ForwardNotice::failingStep_data()
+{
+    QTest::addColumn<plat::WriteStep>("step");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("queueExists");
+    QTest::addColumn<int>("times"); // how often it fails; -1: every time
+    addFailingStepRows("twice, ", 2);
+    QTest::newRow("twice, renaming the queue back")
+        << plat::WriteStep::Rename << "_MS._FD" << true << 2;
+    addFailingStepRows("always, ", -1);
+}
+
+void tst_ForwardNotice::failingStep()
+{
+    QFETCH(plat::WriteStep, step);
+    QFETCH(QString, file);
+    QFETCH(bool, queueExists);
+    QFETCH(int, times);
+    ProgramFolder pf;
+    if (queueExists)
+        pf.write("_MS._FD", kOld);
+    pf.write("_MS.BAK", "stale\r\n");
+    const bool triedAgain = times >= 0;
+    {
+        WriteFault fault(step, file, 0, times);
+        QCOMPARE(AppendForwardNotices({{"SALES", "2", "1"}}), triedAgain);
+        // Tried a few times, not for ever.
+        QCOMPARE(fault.failed(), triedAgain ? times : 5);
+    }
+    // Appended once, or the queue as it was; nothing else left.
+    QMap<QString, QByteArray> expected;
+    if (queueExists || triedAgain)
+        expected.insert("_MS._FD",
+                        (queueExists ? kOld : QByteArray()) + (triedAgain ? kAdded : ""));
+    if (queueExists && triedAgain)
+        expected.insert("_MS.BAK", kOld);
+    QCOMPARE(folderFiles(pf), expected);
+}
+
+void tst_ForwardNotice::queueThatCannotGoBackIsMendedNextTime()
+{
+    ProgramFolder pf;
+    pf.write("_MS._FD", kOld);
+    {
+        WriteFault fault(plat::WriteStep::Rename, "_MS._FD");
+        QVERIFY(!AppendForwardNotices({{"SALES", "2", "1"}}));
+    }
+    // It could not be renamed back: _MS.TMP holds the old notices alone.
+    QCOMPARE(folderFiles(pf), (QMap<QString, QByteArray> {{"_MS.TMP", kOld}}));
+    QVERIFY(AppendForwardNotices({{"SUPPORT", "7", "0"}}));
+    QCOMPARE(folderFiles(pf),
+             (QMap<QString, QByteArray> {{"_MS._FD", kOld + "SUPPORT\r\n7\r\n0\r\n"},
+                                         {"_MS.BAK", kOld}}));
+}
+
+void tst_ForwardNotice::leftoverTemporaryIsPutBack_data()
+{
+    QTest::addColumn<QByteArray>("temp");
+    QTest::addColumn<QByteArray>("queue"); // empty: none
+    QTest::addColumn<QByteArray>("recovered");
+    const QByteArray whole = "SUPPORT\r\n12\r\n1\r\n";
+    QTest::newRow("died after renaming away") << kOld << QByteArray() << kOld;
+    QTest::newRow("died with its notice half written")
+        << kOld + "SUPPORT\r\n1" << QByteArray() << kOld;
+    QTest::newRow("died with two lines written") << kOld + "SUPPORT\r\n12\r\n"
+                                                 << QByteArray() << kOld;
+    QTest::newRow("died before the last line end")
+        << kOld + "SUPPORT\r\n12\r\n1" << QByteArray() << kOld + whole;
+    QTest::newRow("died before renaming back") << kOld + whole << QByteArray() << kOld + whole;
+    QTest::newRow("a queue made anew since") << kOld << whole << kOld + whole;
+    QTest::newRow("a put-back that died after joining") << kOld + whole << whole << kOld + whole;
+}
+
+void tst_ForwardNotice::leftoverTemporaryIsPutBack()
+{
+    QFETCH(QByteArray, temp);
+    QFETCH(QByteArray, queue);
+    QFETCH(QByteArray, recovered);
+    ProgramFolder pf;
+    pf.write("_MS.TMP", temp);
+    pf.write("_MS.BAK", kOld);
+    if (!queue.isEmpty())
+        pf.write("_MS._FD", queue);
+    QVERIFY(AppendForwardNotices({{"SALES", "2", "1"}}));
+    QCOMPARE(folderFiles(pf),
+             (QMap<QString, QByteArray> {{"_MS._FD", recovered + kAdded}, {"_MS.BAK", recovered}}));
+}
+
+// A second console process: appends its notices and is killed at one step
+// of its append, or appends notices one by one beside this one.
+static int childAppend(const QStringList &args)
+{
+    gProgramDir = args.at(1);
+    if (args.at(0) == "--killed-at") {
+        const auto step = plat::WriteStep(args.at(2).toInt());
+        const QString file = args.at(3);
+        plat::setWriteFaultHook([step, file](plat::WriteStep s, const QString &path) {
+            if (s == step && path.endsWith("/" + file))
+                ::kill(::getpid(), SIGKILL);
+            return false;
+        });
+        AppendForwardNotices({{"SUPPORT", "9", "3"}});
+        return 1; // not killed
+    }
+    for (int i = 1; i <= args.at(2).toInt(); ++i) {
+        if (!AppendForwardNotices({{args.at(3), QString::number(i), "1"}}))
+            return 1;
+    }
+    return 0;
+}
+
+void tst_ForwardNotice::appendKilledHalfWay_data()
+{
+    QTest::addColumn<plat::WriteStep>("step");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("recovered");
+    QTest::newRow("backing up") << plat::WriteStep::Create << "_MS.BAK" << kOld;
+    QTest::newRow("extending") << plat::WriteStep::Write << "_MS.TMP" << kOld;
+    QTest::newRow("renaming back")
+        << plat::WriteStep::Rename << "_MS._FD" << kOld + "SUPPORT\r\n9\r\n3\r\n";
+}
+
+void tst_ForwardNotice::appendKilledHalfWay()
+{
+    QFETCH(plat::WriteStep, step);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, recovered);
+    ProgramFolder pf;
+    pf.write("_MS._FD", kOld);
+    QProcess killed;
+    killed.start(QCoreApplication::applicationFilePath(),
+                 {"--killed-at", pf.path(), QString::number(int(step)), file});
+    QVERIFY(killed.waitForFinished(10000));
+    QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+    QVERIFY(!pf.exists("_MS._FD"));
+    QVERIFY(pf.exists("_MS.TMP"));
+
+    QVERIFY(AppendForwardNotices({{"SALES", "2", "1"}}));
+    QCOMPARE(pf.read("_MS._FD"), recovered + kAdded);
+    QCOMPARE(pf.read("_MS.BAK"), recovered);
+    QVERIFY(!pf.exists("_MS.TMP"));
+}
+
+void tst_ForwardNotice::secondWriterLosesNothing()
+{
+    ProgramFolder pf;
+    constexpr int kEach = 100;
+    QProcess other;
+    other.start(QCoreApplication::applicationFilePath(),
+                {"--append", pf.path(), QString::number(kEach), "SUPPORT"});
+    QVERIFY(other.waitForStarted());
+    // The appends overlap from the other's first on.
+    QTRY_VERIFY_WITH_TIMEOUT(pf.exists("_MS._FD") || pf.exists("_MS.TMP"), 10000);
+    for (int i = 1; i <= kEach; ++i)
+        QVERIFY(AppendForwardNotices({{"SALES", QString::number(i), "1"}}));
+    QVERIFY(other.waitForFinished(60000));
+    QCOMPARE(other.exitCode(), 0);
+
+    // Every notice once, whole, each writer's in its order.
+    const QStringList lines = plat::splitLines(pf.read("_MS._FD"));
+    QCOMPARE(lines.size(), 2 * kEach * 3);
+    QHash<QString, int> last;
+    for (int i = 0; i < lines.size(); i += 3) {
+        QCOMPARE(lines.at(i + 2), QString("1"));
+        QCOMPARE(lines.at(i + 1).toInt(), last[lines.at(i)] + 1);
+        last[lines.at(i)] = lines.at(i + 1).toInt();
+    }
+    QCOMPARE(last.value("SALES"), kEach);
+    QCOMPARE(last.value("SUPPORT"), kEach);
+    QCOMPARE(folderEntries(pf.path()), (QStringList {"_MS.BAK", "_MS._FD"}));
+}
+
+static QStringList listedNotices(const EngineStandIn &engine)
+{
+    return engine.log().filter(QRegularExpression("^FORWARD "));
+}
+
+void tst_ForwardNotice::engineListsTheQueue()
+{
+    ProgramFolder pf;
+    pf.write("_MS._FD", kOld);
+    EngineStandIn engine(pf.path());
+    QVERIFY(engine.install());
+    QVERIFY(engine.start());
+    // What the queue held when it started.
+    QTRY_COMPARE(listedNotices(engine), (QStringList {"FORWARD PUBLIC,3,0", "FORWARD PUBLIC,4,2"}));
+
+    // Appended by the console: only the new ones are added to the list.
+    QVERIFY(AppendForwardNotices({{"SALES", "2", "1"}, {"SALES", "2", "3"}}));
+    QTRY_COMPARE(listedNotices(engine).mid(2),
+                 (QStringList {"FORWARD SALES,2,1", "FORWARD SALES,2,3"}));
+
+    // A notice whose last line is not there yet waits until it is.
+    const QByteArray queue = pf.read("_MS._FD");
+    pf.write("_MS._FD", queue + "SUPPORT\r\n5\r\n");
+    QTRY_VERIFY(engine.log().contains(QString("QUEUE %1").arg(queue.size() + 12)));
+    QCOMPARE(listedNotices(engine).size(), 4);
+    pf.write("_MS._FD", queue + "SUPPORT\r\n5\r\n0\r\n");
+    QTRY_COMPARE(listedNotices(engine).mid(4), QStringList {"FORWARD SUPPORT,5,0"});
+
+    // The stand-in only lists: the queue is left as the console wrote it.
+    QCOMPARE(pf.read("_MS._FD"), queue + "SUPPORT\r\n5\r\n0\r\n");
+}
+
+void tst_ForwardNotice::demoForwardReachesTheEngine()
+{
+    ProgramFolder pf;
+    QVERIFY(layOutDemo(pf));
+    QVERIFY(!pf.exists("_MS._FD"));
+    EngineStandIn engine(pf.path());
+    QVERIFY(engine.install());
+    QVERIFY(engine.start());
+
+    // A message of SALES forwarded to SUPPORT, which forwards its new
+    // messages to a voice number.
+    BoxRecorder boxes;
+    gCurrentMailbox = "SALES";
+    gForwardMsgName = "VOICEMSG.005";
+    gForwardFaxName.clear();
+    frmForwardFaxMsg w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const auto found = w.lstExistingFaxes->findItems("SUPPORT", Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    QTest::mouseClick(w.lstExistingFaxes->viewport(), Qt::LeftButton, {},
+                      w.lstExistingFaxes->visualItemRect(found.first()).center());
+    QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(pf.read("SUPPORT/VOICEMSG.003"), pf.read("SALES/VOICEMSG.005"));
+    QCOMPARE(pf.read("_MS._FD"), QByteArray("SUPPORT\r\n4\r\n1\r\n"));
+    QTRY_COMPARE(listedNotices(engine), QStringList {"FORWARD SUPPORT,4,1"});
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 4 && (args.at(0) == "--killed-at" || args.at(0) == "--append"))
+        return childAppend(args);
+    tst_ForwardNotice t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_forwardnotice.moc"

@@ -595,7 +595,7 @@ void TestMailboxMessages::forwardWithoutAnnotation()
     w->cmdForward->click();
     QCOMPARE(globals, QStringList({"VOICESTR.003", "", "REST003"}));
     QCOMPARE(gForwardFaxName, QString());
-    // Until the forwarding window is built, its opener says so.
+    // Without an opener for the forwarding window, the placeholder box says so.
     RegisterWindowOpener("frmForwardFaxMsg", {});
     boxes.answer(plat::MsgNo);
     w->cmdForward->click();

@@ -21,6 +21,7 @@
 #include "console/core/playrecord.h"
 #include "console/core/setupwindows.h"
 #include "console/mailboxes/frmcallforwarding.h"
+#include "console/mailboxes/frmforwardfaxmsg.h"
 #include "console/mailboxes/frmforwardtimes.h"
 #include "console/mailboxes/frminet.h"
 #include "console/mailboxes/frmlocalpaging.h"
@@ -28,6 +29,7 @@
 #include "console/mailboxes/frmmmbxoptions.h"
 #include "console/mailboxes/frmmsgfaxforwarding.h"
 #include "console/mailboxes/frmplaymbxmsgs.h"
+#include "console/mailboxes/frmviewmbxfaxes.h"
 #include "console/mailboxes/frmvmbxoptions.h"
 #include "console/script/entrymode.h"
 #include "console/script/filechooser.h"
@@ -142,6 +144,7 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmMBXMsgs") << make<frmMBXMsgs>() << false;
     QTest::newRow("frmPlayMBXMsgs") << make<frmPlayMBXMsgs>() << false;
     QTest::newRow("frmInet") << make<frmInet>() << false;
+    QTest::newRow("frmViewMBXFaxes") << make<frmViewMBXFaxes>() << false;
     QTest::newRow("frmShowInet") << make<frmShowInet>() << false;
     QTest::newRow("frmSystemMsgs") << make<frmSystemMsgs>() << false;
     QTest::newRow("frmAddSysMsg") << Factory([] {
@@ -172,6 +175,7 @@ void tst_Conventions::everyWindow()
     QTest::newRow("frmForwardTimes") << makeForMailbox<frmForwardTimes>() << false;
     QTest::newRow("frmMsgFaxForwarding") << makeForMailbox<frmMsgFaxForwarding>() << false;
     QTest::newRow("frmLocalPaging") << makeForMailbox<frmLocalPaging>() << false;
+    QTest::newRow("frmForwardFaxMsg") << makeForMailbox<frmForwardFaxMsg>() << false;
     QTest::newRow("frmMMBXOptions") << makeForMailbox<frmMMBXOptions>("MPROFILE.DAT") << false;
     for (int mode : {kEntryAdd, kEntryReplace}) {
         QTest::addRow("frmCallerIDEntry %d", mode) << Factory([mode] {
@@ -308,6 +312,7 @@ void tst_Conventions::closeBoxWritesNothing_data()
         {"frmLocalPaging", makeForMailbox<frmLocalPaging>()},
         {"frmMsgFaxForwarding", makeForMailbox<frmMsgFaxForwarding>()},
         {"frmForwardTimes", makeForMailbox<frmForwardTimes>()},
+        {"frmForwardFaxMsg", makeForMailbox<frmForwardFaxMsg>()},
     };
     for (const auto &[name, factory] : forwardingWindows) {
         QTest::addRow("%s close box", name) << factory << 0;
