@@ -15,9 +15,9 @@
 namespace {
 
 // What conversions may hold at once, beyond what the decoder reserves for
-// itself: the picture, the encoder's copy of it and the file it makes.
+// itself: the picture (four bytes a pixel), the encoder's copy of it and the
+// file it makes.
 constexpr qint64 kBudget = 320LL * 1024 * 1024;
-constexpr qint64 kBytesPerPixel = 4 + 8 + 2;
 
 } // namespace
 
@@ -44,7 +44,8 @@ struct ConvertJob::Shared
         // compressed photographs hold about three pixels a byte (files
         // that compress less are only overestimated).
         const qint64 size = QFileInfo(path).size();
-        return std::clamp<qint64>(size * 3 * kBytesPerPixel, 1 << 20, kBudget);
+        const qint64 perPixel = 4 + ImageWriter::encodeBytesPerPixel(format);
+        return std::clamp<qint64>(size * 3 * perPixel, 1 << 20, kBudget);
     }
 
     void work()

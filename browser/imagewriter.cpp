@@ -1,5 +1,7 @@
 #include "imagewriter.h"
 
+#include "colourquantizer.h"
+#include "gifencoder.h"
 #include "platform/datafile.h"
 #include "platform/messagebox.h"
 
@@ -8,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <QHash>
 #include <QPainter>
 
 namespace {
@@ -52,64 +53,36 @@ QImage pixelsOf(const QImage &source, bool keepAlpha, bool &alpha)
     return flat;
 }
 
-// The distinct colours of an opaque picture in the order met, when it has
-// no more than limit; stops at the first colour beyond, so a photograph
-// costs only its first few rows.
-bool coloursOf(const QImage &rgb32, int limit, QList<QRgb> &colours)
+// A GraphicsMagick palette picture of a palette picture of ours, holding
+// exactly its colour table.
+Magick::Image fromIndexed(const QImage &indexed)
 {
-    QHash<QRgb, int> seen;
-    colours.clear();
-    QRgb last = 0;
-    bool any = false;
-    for (int y = 0; y < rgb32.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(rgb32.constScanLine(y));
-        for (int x = 0; x < rgb32.width(); ++x) {
-            const QRgb c = line[x] | 0xFF000000u;
-            if (any && c == last)
-                continue;
-            any = true;
-            last = c;
-            if (seen.contains(c))
-                continue;
-            if (colours.size() == limit)
-                return false;
-            seen.insert(c, int(colours.size()));
-            colours << c;
-        }
-    }
-    return true;
-}
-
-// A palette picture holding exactly the given colours (no reduction, so no
-// colour is changed).
-Magick::Image exactPalette(const QImage &rgb32, const QList<QRgb> &colours)
-{
-    const int w = rgb32.width();
-    const int h = rgb32.height();
+    if (indexed.isNull())
+        throw std::runtime_error("out of memory");
+    const int w = indexed.width();
+    const int h = indexed.height();
+    const QList<QRgb> colours = indexed.colorTable();
     Magick::Image m(Magick::Geometry(unsigned(w), unsigned(h)), Magick::Color(0, 0, 0));
     m.modifyImage();
     MagickLib::Image *im = m.image();
     if (!MagickLib::AllocateImageColormap(im, unsigned(std::max<qsizetype>(colours.size(), 1))))
         throw std::runtime_error("no colour map");
-    QHash<QRgb, int> index;
     for (int i = 0; i < colours.size(); ++i) {
         const QRgb c = colours.at(i);
         im->colormap[i].red = ScaleCharToQuantum(qRed(c));
         im->colormap[i].green = ScaleCharToQuantum(qGreen(c));
         im->colormap[i].blue = ScaleCharToQuantum(qBlue(c));
         im->colormap[i].opacity = OpaqueOpacity;
-        index.insert(c, i);
     }
     for (int y = 0; y < h; ++y) {
         MagickLib::PixelPacket *q = MagickLib::SetImagePixels(im, 0, y, unsigned(w), 1);
         MagickLib::IndexPacket *ix = MagickLib::AccessMutableIndexes(im);
         if (!q || !ix)
             throw std::runtime_error("no pixels");
-        const auto *line = reinterpret_cast<const QRgb *>(rgb32.constScanLine(y));
+        const uchar *line = indexed.constScanLine(y);
         for (int x = 0; x < w; ++x) {
-            const int i = index.value(line[x] | 0xFF000000u);
-            ix[x] = MagickLib::IndexPacket(i);
-            q[x] = im->colormap[i];
+            ix[x] = MagickLib::IndexPacket(line[x]);
+            q[x] = im->colormap[line[x]];
         }
         if (!MagickLib::SyncImagePixels(im))
             throw std::runtime_error("no pixels");
@@ -124,20 +97,6 @@ Magick::Image direct(const QImage &pixels, bool alpha = false)
                          alpha ? "BGRA" : "BGRP", Magick::CharPixel, pixels.constBits());
 }
 
-// The picture mapped onto a fixed palette.
-Magick::Image mapped(const QImage &pixels, const QList<QRgb> &palette, bool dither)
-{
-    Magick::Image map(Magick::Geometry(unsigned(palette.size()), 1), Magick::Color(0, 0, 0));
-    for (int i = 0; i < palette.size(); ++i)
-        map.pixelColor(unsigned(i), 0,
-                       Magick::Color(ScaleCharToQuantum(qRed(palette.at(i))),
-                                     ScaleCharToQuantum(qGreen(palette.at(i))),
-                                     ScaleCharToQuantum(qBlue(palette.at(i)))));
-    Magick::Image m = direct(pixels);
-    m.map(map, dither);
-    return m;
-}
-
 const QList<QRgb> &vgaPalette()
 {
     static const QList<QRgb> p {
@@ -147,20 +106,6 @@ const QList<QRgb> &vgaPalette()
         qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
     };
     return p;
-}
-
-// At most n colours: the picture's own when it has no more, else n chosen
-// for it.
-Magick::Image reduced(const QImage &pixels, int n, bool dither)
-{
-    QList<QRgb> colours;
-    if (coloursOf(pixels, n, colours))
-        return exactPalette(pixels, colours);
-    Magick::Image m = direct(pixels);
-    m.quantizeColors(unsigned(n));
-    m.quantizeDither(dither);
-    m.quantize();
-    return m;
 }
 
 bool keepsAlpha(ImageFormat f, WriteDepth d)
@@ -181,28 +126,25 @@ Magick::Image prepared(const QImage &image, ImageFormat format, const WriteSetti
     Magick::ImageType type = Magick::PaletteType;
     switch (s.depth) {
     case WriteDepth::Monochrome:
-        m = mapped(pixels, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, s.dither);
+        m = fromIndexed(
+            ColourQuantizer::mapToPalette(pixels, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, s.dither));
         type = jpeg ? Magick::GrayscaleType : Magick::BilevelType;
         break;
     case WriteDepth::Vga:
-        m = mapped(pixels, vgaPalette(), s.dither);
+        m = fromIndexed(ColourQuantizer::mapToPalette(pixels, vgaPalette(), s.dither));
         break;
     case WriteDepth::Color16:
-        m = reduced(pixels, 16, s.dither);
+        m = fromIndexed(ColourQuantizer::reduce(pixels, 16, s.dither));
         break;
     case WriteDepth::Color256:
-        m = reduced(pixels, 256, s.dither);
+        m = fromIndexed(ColourQuantizer::reduce(pixels, 256, s.dither));
         break;
     case WriteDepth::JpegGray: {
-        const QImage grey = pixels.convertToFormat(QImage::Format_Grayscale8)
-                                .convertToFormat(QImage::Format_RGB32);
-        if (jpeg) {
-            m = direct(grey);
-        } else {
-            QList<QRgb> colours;
-            coloursOf(grey, 256, colours);
-            m = exactPalette(grey, colours);
-        }
+        const QImage grey = pixels.convertToFormat(QImage::Format_Grayscale8);
+        if (jpeg)
+            m = direct(grey.convertToFormat(QImage::Format_RGB32));
+        else
+            m = fromIndexed(ColourQuantizer::exactColours(grey, 256));
         type = Magick::GrayscaleType;
         break;
     }
@@ -211,9 +153,9 @@ Magick::Image prepared(const QImage &image, ImageFormat format, const WriteSetti
         type = alpha ? Magick::TrueColorMatteType : Magick::TrueColorType;
         break;
     case WriteDepth::Automatic: {
-        QList<QRgb> colours;
-        if (!alpha && !jpeg && coloursOf(pixels, 256, colours)) {
-            m = exactPalette(pixels, colours);
+        const QImage own = alpha || jpeg ? QImage() : ColourQuantizer::exactColours(pixels, 256);
+        if (!own.isNull()) {
+            m = fromIndexed(own);
         } else {
             m = direct(pixels, alpha);
             type = alpha ? Magick::TrueColorMatteType : Magick::TrueColorType;
@@ -223,15 +165,37 @@ Magick::Image prepared(const QImage &image, ImageFormat format, const WriteSetti
     }
     if (jpeg && type == Magick::PaletteType)
         type = Magick::TrueColorType;
-    // GIF holds a palette only: a true-colour picture is reduced to 256.
-    if (format == ImageFormat::Gif && m.classType() != Magick::PseudoClass) {
-        m.quantizeColors(256);
-        m.quantizeDither(s.dither);
-        m.quantize();
-        type = Magick::PaletteType;
-    }
     m.type(type);
     return m;
+}
+
+// The picture as the palette picture a GIF holds. GIF has palettes only,
+// so true colour, and the automatic depth of a picture of more colours, are
+// reduced to 256.
+QImage gifPalette(const QImage &image, const WriteSettings &s)
+{
+    QImage pixels = image;
+    if (hasTransparency(image)) {
+        bool alpha = false;
+        pixels = pixelsOf(image, false, alpha);
+    }
+    switch (s.depth) {
+    case WriteDepth::Monochrome:
+        return ColourQuantizer::mapToPalette(pixels, {qRgb(0, 0, 0), qRgb(255, 255, 255)},
+                                             s.dither);
+    case WriteDepth::Vga:
+        return ColourQuantizer::mapToPalette(pixels, vgaPalette(), s.dither);
+    case WriteDepth::Color16:
+        return ColourQuantizer::reduce(pixels, 16, s.dither);
+    case WriteDepth::JpegGray:
+        return ColourQuantizer::exactColours(pixels.convertToFormat(QImage::Format_Grayscale8),
+                                             256);
+    case WriteDepth::Color256:
+    case WriteDepth::ColorTrue:
+    case WriteDepth::Automatic:
+        break;
+    }
+    return ColourQuantizer::reduce(pixels, 256, s.dither);
 }
 
 } // namespace
@@ -283,6 +247,12 @@ QByteArray ImageWriter::encode(const QImage &image, ImageFormat format,
         return fail(QStringLiteral("no picture"));
     if (qint64(image.width()) * image.height() > ImageCodec::kMaxPixels)
         return fail(QStringLiteral("picture too large"));
+    if (format == ImageFormat::Gif) {
+        const QImage indexed = gifPalette(image, settings);
+        if (indexed.isNull())
+            return fail(QStringLiteral("out of memory"));
+        return GifEncoder::encode(indexed, error);
+    }
     try {
         Magick::Image m = prepared(image, format, settings);
         // Sixteen-bit sources would otherwise stay sixteen-bit.
@@ -321,6 +291,14 @@ QByteArray ImageWriter::encode(const QImage &image, ImageFormat format,
     } catch (const std::exception &e) {
         return fail(QString::fromLocal8Bit(e.what()));
     }
+}
+
+int ImageWriter::encodeBytesPerPixel(ImageFormat format)
+{
+    // GIF: the palette picture (one byte) and the file, about half a byte
+    // for a photograph and up to one and a half for noise while it grows.
+    // The others: GraphicsMagick's copy (eight bytes) and the file.
+    return format == ImageFormat::Gif ? 3 : 8 + 2;
 }
 
 bool ImageWriter::save(const QImage &image, const QString &path, ImageFormat format,

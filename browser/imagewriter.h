@@ -1,9 +1,10 @@
 #pragma once
 // The writing half of the image component: a picture in memory written as
-// BMP, GIF, JPEG, PCX, PNG or TIFF at a chosen colour depth, through
-// GraphicsMagick. The conversion, and anything else that saves a picture,
-// goes through here. Safe from worker threads once ImageCodec::initialize()
-// ran.
+// BMP, GIF, JPEG, PCX, PNG or TIFF at a chosen colour depth. Colours are
+// reduced by ColourQuantizer; GIF is written by GifEncoder, the others
+// through GraphicsMagick. The conversion, and anything else that saves a
+// picture, goes through here. Safe from worker threads once
+// ImageCodec::initialize() ran.
 #include "imagecodec.h"
 
 #include <QByteArray>
@@ -51,6 +52,10 @@ public:
     static QByteArray encode(const QImage &image, ImageFormat format,
                              const WriteSettings &settings = WriteSettings(),
                              QString *error = nullptr);
+    // Bytes a pixel that encode needs at most besides the picture itself
+    // (its working copy and the file it makes), for budgets of encodes
+    // running side by side.
+    static int encodeBytesPerPixel(ImageFormat format);
     // Encodes and replaces path with the result whole (written beside it and
     // renamed), so a failure leaves what was there. False on failure.
     static bool save(const QImage &image, const QString &path, ImageFormat format,

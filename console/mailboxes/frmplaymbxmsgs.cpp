@@ -176,6 +176,9 @@ frmPlayMBXMsgs::frmPlayMBXMsgs(QWidget *parent) : QDialog(parent)
     setPicture(cmdView, MessagePicture::View, false);
     showIdleButtons();
 
+    mComments = std::make_unique<ItemComments>(
+        this, txtComments, lstMessages,
+        [](const QListWidgetItem *item) { return MessageCommentName(messageOf(item)); });
     connect(lstMessages, &QListWidget::currentRowChanged, this, [this] { lstMessages_Click(); });
     connect(txtComments, &QPlainTextEdit::textChanged, this, [] { gCommentsDirty = 1; });
     connect(cmdWhichMsgs, &QToolButton::clicked, this, &frmPlayMBXMsgs::cmdWhichMsgs_Click);
@@ -202,7 +205,6 @@ frmPlayMBXMsgs::frmPlayMBXMsgs(QWidget *parent) : QDialog(parent)
     const int line = ReadConsoleLine();
     optChan[line >= 1 && line <= 8 ? line : 1]->setChecked(true);
     gLocalChannel = QString::number(line >= 1 && line <= 8 ? line : 1);
-    mCommentFile.clear();
     gCommentsDirty = 0;
     gCurrentMailbox = gSelectedMailbox;
     setWindowTitle(gCurrentMailbox + kNewCaption);
@@ -259,76 +261,29 @@ void frmPlayMBXMsgs::fillMessageList(const QString &pattern)
 
 void frmPlayMBXMsgs::lstMessages_Click()
 {
-    if (mRestoring)
+    if (mComments->restoring())
         return;
-    QListWidgetItem *item = lstMessages->currentItem();
-    const bool fax = item && item->data(kFaxRole).toBool();
-    setPicture(cmdView, MessagePicture::View, fax);
-    // With no message there is nothing to comment on.
-    const QString name = item ? MessageCommentName(messageOf(item)) : QString();
-    txtComments->setEnabled(item != nullptr);
-    if (name == mCommentFile)
-        return;
-    if (!saveCommentIfChanged()) {
-        // The typed comment stays on screen with the message it belongs to.
-        mRestoring = true;
-        for (int i = 0; i < lstMessages->count(); ++i) {
-            if (MessageCommentName(messageOf(lstMessages->item(i))) == mCommentFile)
-                lstMessages->setCurrentRow(i);
-        }
-        mRestoring = false;
-        item = lstMessages->currentItem();
-        setPicture(cmdView, MessagePicture::View, item && item->data(kFaxRole).toBool());
-        return;
-    }
-    {
-        const QSignalBlocker block(txtComments);
-        txtComments->setPlainText(name.isEmpty() ? QString() : ReadItemComment(folder(), name));
-    }
-    gCommentsDirty = 0;
-    mCommentFile = name;
-}
-
-bool frmPlayMBXMsgs::saveCommentIfChanged()
-{
-    if (gCommentsDirty != 1 || mCommentFile.isEmpty())
-        return true;
-    if (!SaveItemComment(this, folder(), mCommentFile, txtComments->toPlainText()))
-        return false;
-    gCommentsDirty = 0;
-    return true;
+    mComments->follow();
+    const QListWidgetItem *item = lstMessages->currentItem();
+    setPicture(cmdView, MessagePicture::View, item && item->data(kFaxRole).toBool());
 }
 
 void frmPlayMBXMsgs::removeSelectedLine(int index)
 {
-    {
-        const QSignalBlocker block(lstMessages);
-        delete lstMessages->takeItem(index);
-        const QSignalBlocker blockPane(txtComments);
-        txtComments->clear();
-        gCommentsDirty = 0;
-        mCommentFile.clear();
-        if (lstMessages->count() > 0)
-            lstMessages->setCurrentRow(index == 0 ? 0 : index - 1);
-        else
-            lstMessages->setCurrentRow(-1);
-    }
+    mComments->removeLine(index);
     lstMessages_Click();
 }
 
 void frmPlayMBXMsgs::cmdWhichMsgs_Click()
 {
     BusyPointer busy(this);
-    if (!saveCommentIfChanged())
+    if (!mComments->saveIfChanged())
         return;
     {
         const QSignalBlocker block(lstMessages);
-        const QSignalBlocker blockPane(txtComments);
-        mCommentFile.clear();
-        gCommentsDirty = 0;
         lstMessages->clear();
-        txtComments->clear();
     }
+    mComments->clear();
     if (!showingNew()) {
         setWindowTitle(gCurrentMailbox + kNewCaption);
         setPicture(cmdWhichMsgs, MessagePicture::SavedMessages, true);
@@ -394,7 +349,7 @@ void frmPlayMBXMsgs::cmdStore_Click()
         plat::messageBox(this, QStringLiteral("There are no messages to save."), title);
         return;
     }
-    if (!saveCommentIfChanged())
+    if (!mComments->saveIfChanged())
         return;
     const int index = lstMessages->currentRow();
     const QString file = messageOf(item);
@@ -447,10 +402,7 @@ void frmPlayMBXMsgs::cmdDelete_Click()
                          QStringLiteral("Delete Message"), plat::MsgIcon::Exclamation);
         return;
     }
-    {
-        const QSignalBlocker block(txtComments);
-        txtComments->clear();
-    }
+    mComments->clear();
     if (fax
         && plat::ask(this, QStringLiteral("This message has a fax attached.  Delete the fax also?"),
                      QStringLiteral("Attached Fax"))
@@ -489,11 +441,7 @@ void frmPlayMBXMsgs::cmdForward_Click()
     } else {
         forwardMessage(messageOf(item), item->data(kFaxRole).toBool());
     }
-    // Nothing of this forward is left for a later one to carry.
-    gForwardMsgName.clear();
-    gForwardMsgOrigName.clear();
-    gForwardFaxName.clear();
-    gNoExtensionsButton = 0;
+    EndForward();
     setCursor(Qt::ArrowCursor);
 }
 
@@ -509,23 +457,10 @@ bool frmPlayMBXMsgs::forwardMessage(const QString &message, bool hasFax)
     if (plat::ask(this, QStringLiteral("Do you want to attach a voice annotation to this message?"),
                   title)
         == plat::MsgYes) {
-        // An annotation left by an earlier forward is not this one.
-        if (!RemoveMailboxFile(dir, kAnnotationTemp)) {
-            plat::messageBox(this,
-                             QStringLiteral("The old annotation ") + kAnnotationTemp
-                                 + QStringLiteral(" could not be deleted."),
-                             title, plat::MsgIcon::Exclamation);
+        const Annotation annotation = RecordForwardAnnotation(this, dir, title);
+        if (annotation == Annotation::Failed)
             return false;
-        }
-        gNoExtensionsButton = 1;
-        gMailboxPlayerMode = 0;
-        gMessageFolder = dir;
-        gMessageFileName = kAnnotationTemp;
-        {
-            BusyPointer busy(this);
-            ShowPlayRecord(this);
-        }
-        if (plat::fileExistsNoCase(dir, kAnnotationTemp)) {
+        if (annotation == Annotation::Recorded) {
             const bool joined = BuildForwardMessage(dir, message);
             RemoveMailboxFile(dir, kAnnotationTemp);
             if (!joined) {
@@ -581,7 +516,7 @@ void frmPlayMBXMsgs::done(int result)
 {
     // A comment that cannot be written keeps the window open, so no typed
     // text is lost.
-    if (!saveCommentIfChanged()) {
+    if (!mComments->saveIfChanged()) {
         setCursor(Qt::ArrowCursor);
         return;
     }

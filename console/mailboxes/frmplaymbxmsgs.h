@@ -4,11 +4,13 @@
 // shows the fax that came with one, keeps a comment on each, and prepares
 // a forward with an optional spoken annotation.
 #include "console/core/mailboxplayerview.h"
+#include "itemcomments.h"
 #include "messagepictures.h"
 
 #include <QDialog>
 
 #include <array>
+#include <memory>
 
 class QColor;
 class QFrame;
@@ -89,9 +91,6 @@ private:
     QString folder() const;
     void fillMessageList(const QString &pattern);
     void lstMessages_Click();
-    // Writes the pane to mCommentFile when it changed; false (after a box)
-    // when it could not be written.
-    bool saveCommentIfChanged();
     void cmdWhichMsgs_Click();
     void cmdNew_Click();
     void cmdStore_Click();
@@ -113,12 +112,9 @@ private:
 
     void setPicture(QToolButton *button, MessagePicture which, bool on);
 
-    QString mCommentFile;
+    std::unique_ptr<ItemComments> mComments;
     QString mLastCommand;
     bool mUnloading = false;
-    // The selection is being put back after a comment could not be saved.
-    bool mRestoring = false;
-    QListWidgetItem *mCommentItem = nullptr;
 };
 
 // Registers "frmPlayMBXMsgs" (the mailbox list's Messages) and the internet

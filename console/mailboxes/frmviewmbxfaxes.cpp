@@ -88,7 +88,10 @@ frmViewMBXFaxes::frmViewMBXFaxes(QWidget *parent) : QDialog(parent)
         y += 42;
     }
 
-    connect(lstFaxes, &QListWidget::currentRowChanged, this, [this] { lstFaxes_Click(); });
+    mComments = std::make_unique<ItemComments>(
+        this, txtComments, lstFaxes,
+        [](const QListWidgetItem *item) { return FaxCommentName(faxOf(item)); });
+    connect(lstFaxes, &QListWidget::currentRowChanged, this, [this] { mComments->follow(); });
     connect(txtComments, &QPlainTextEdit::textChanged, this, [] { gCommentsDirty = 1; });
     connect(cmdWhichFaxes, &QToolButton::clicked, this, &frmViewMBXFaxes::cmdWhichFaxes_Click);
     connect(cmdView, &QToolButton::clicked, this, &frmViewMBXFaxes::cmdView_Click);
@@ -102,7 +105,6 @@ frmViewMBXFaxes::frmViewMBXFaxes(QWidget *parent) : QDialog(parent)
     });
 
     // Load.
-    mCommentFile.clear();
     gCommentsDirty = 0;
     gCurrentMailbox = gSelectedMailbox;
     showView(true);
@@ -138,59 +140,13 @@ void frmViewMBXFaxes::fillFaxList(const QString &pattern)
         lstFaxes->setCurrentRow(0);
 }
 
-void frmViewMBXFaxes::lstFaxes_Click()
-{
-    if (mRestoring)
-        return;
-    const QListWidgetItem *item = lstFaxes->currentItem();
-    // With no fax there is nothing to comment on.
-    const QString name = item ? FaxCommentName(faxOf(item)) : QString();
-    txtComments->setEnabled(item != nullptr);
-    if (name == mCommentFile)
-        return;
-    if (!saveCommentIfChanged()) {
-        // The typed comment stays on screen with the fax it belongs to.
-        mRestoring = true;
-        for (int i = 0; i < lstFaxes->count(); ++i) {
-            if (FaxCommentName(faxOf(lstFaxes->item(i))) == mCommentFile)
-                lstFaxes->setCurrentRow(i);
-        }
-        mRestoring = false;
-        return;
-    }
-    {
-        const QSignalBlocker block(txtComments);
-        txtComments->setPlainText(name.isEmpty() ? QString() : ReadItemComment(folder(), name));
-    }
-    gCommentsDirty = 0;
-    mCommentFile = name;
-}
-
-bool frmViewMBXFaxes::saveCommentIfChanged()
-{
-    if (gCommentsDirty != 1 || mCommentFile.isEmpty())
-        return true;
-    if (!SaveItemComment(this, folder(), mCommentFile, txtComments->toPlainText()))
-        return false;
-    gCommentsDirty = 0;
-    return true;
-}
-
-void frmViewMBXFaxes::clearPane()
-{
-    const QSignalBlocker block(txtComments);
-    txtComments->clear();
-    gCommentsDirty = 0;
-    mCommentFile.clear();
-}
-
 void frmViewMBXFaxes::showView(bool newFaxes)
 {
     {
         const QSignalBlocker block(lstFaxes);
         lstFaxes->clear();
     }
-    clearPane();
+    mComments->clear();
     setWindowTitle(gCurrentMailbox + (newFaxes ? kNewCaption : kSavedCaption));
     // The switch shows the list a click brings.
     SetMessagePicture(cmdWhichFaxes,
@@ -200,27 +156,19 @@ void frmViewMBXFaxes::showView(bool newFaxes)
     cmdWhichFaxes->setToolTip(cmdWhichFaxes->accessibleName());
     SetMessagePicture(cmdStore, MessagePicture::Save, newFaxes);
     fillFaxList(newFaxes ? kNewFaxPattern : kSavedFaxPattern);
-    lstFaxes_Click();
+    mComments->follow();
 }
 
 void frmViewMBXFaxes::removeSelectedLine(int index)
 {
-    {
-        const QSignalBlocker block(lstFaxes);
-        delete lstFaxes->takeItem(index);
-        clearPane();
-        if (lstFaxes->count() > 0)
-            lstFaxes->setCurrentRow(index == 0 ? 0 : index - 1);
-        else
-            lstFaxes->setCurrentRow(-1);
-    }
-    lstFaxes_Click();
+    mComments->removeLine(index);
+    mComments->follow();
 }
 
 void frmViewMBXFaxes::cmdWhichFaxes_Click()
 {
     BusyPointer busy(this);
-    if (!saveCommentIfChanged())
+    if (!mComments->saveIfChanged())
         return;
     showView(!showingNew());
 }
@@ -249,7 +197,7 @@ void frmViewMBXFaxes::cmdStore_Click()
         plat::messageBox(this, QStringLiteral("There are no Faxes to save."), title);
         return;
     }
-    if (!showingNew() || !saveCommentIfChanged())
+    if (!showingNew() || !mComments->saveIfChanged())
         return;
     const int index = lstFaxes->currentRow();
     const QString base = faxOf(item);
@@ -321,7 +269,7 @@ void frmViewMBXFaxes::cmdNew_Click()
     if (document.isEmpty() || !CheckFileName(document, NameRule::Plain, this))
         return;
     // The comment on screen is written before the list is filled again.
-    if (!saveCommentIfChanged())
+    if (!mComments->saveIfChanged())
         return;
     BusyPointer busy(this);
     QString number;
@@ -381,10 +329,7 @@ void frmViewMBXFaxes::cmdForward_Click()
     else
         forwardFax(faxOf(item));
     // Nothing of this forward is left for a later one to carry.
-    gForwardMsgName.clear();
-    gForwardMsgOrigName.clear();
-    gForwardFaxName.clear();
-    gNoExtensionsButton = 0;
+    EndForward();
     setCursor(Qt::ArrowCursor);
 }
 
@@ -397,24 +342,10 @@ bool frmViewMBXFaxes::forwardFax(const QString &faxBase)
     const QString dir = folder();
     if (plat::ask(this, QStringLiteral("Do you want to voice annotate this fax?"), title)
         == plat::MsgYes) {
-        // An annotation left by an earlier forward is not this one.
-        if (!RemoveMailboxFile(dir, kAnnotationTemp)) {
-            plat::messageBox(this,
-                             QStringLiteral("The old annotation ") + kAnnotationTemp
-                                 + QStringLiteral(" could not be deleted."),
-                             title, plat::MsgIcon::Exclamation);
+        const Annotation annotation = RecordForwardAnnotation(this, dir, title);
+        if (annotation == Annotation::Failed)
             return false;
-        }
-        gNoExtensionsButton = 1;
-        // The Play/Record window records on its own panel.
-        gMailboxPlayerMode = 0;
-        gMessageFolder = dir;
-        gMessageFileName = kAnnotationTemp;
-        {
-            BusyPointer busy(this);
-            ShowPlayRecord(this);
-        }
-        if (plat::fileExistsNoCase(dir, kAnnotationTemp)) {
+        if (annotation == Annotation::Recorded) {
             // The annotation travels as a message with the fax attached.
             gForwardMsgName = kAnnotationTemp;
         } else if (plat::ask(this,
@@ -439,14 +370,11 @@ void frmViewMBXFaxes::done(int result)
 {
     // A comment that cannot be written keeps the window open, so no typed
     // text is lost.
-    if (!saveCommentIfChanged()) {
+    if (!mComments->saveIfChanged()) {
         setCursor(Qt::ArrowCursor);
         return;
     }
-    gForwardMsgName.clear();
-    gForwardMsgOrigName.clear();
-    gForwardFaxName.clear();
-    gNoExtensionsButton = 0;
+    EndForward();
     setCursor(Qt::ArrowCursor);
     QDialog::done(result);
 }

@@ -3,7 +3,11 @@
 // count: shows a fax in the viewer, saves or deletes it, copies a fax
 // document of the program folder in as a new fax, keeps a comment on each,
 // and prepares a forward with an optional spoken annotation.
+#include "itemcomments.h"
+
 #include <QDialog>
+
+#include <memory>
 
 class QFrame;
 class QLabel;
@@ -46,11 +50,6 @@ public:
 private:
     QString folder() const;
     void fillFaxList(const QString &pattern);
-    void lstFaxes_Click();
-    // Writes the pane to mCommentFile when it changed; false (after a box)
-    // when it could not be written.
-    bool saveCommentIfChanged();
-    void clearPane();
     void showView(bool newFaxes);
     void cmdWhichFaxes_Click();
     void cmdView_Click();
@@ -61,9 +60,7 @@ private:
     bool forwardFax(const QString &faxBase);
     void removeSelectedLine(int index);
 
-    QString mCommentFile;
-    // The selection is being put back after a comment could not be saved.
-    bool mRestoring = false;
+    std::unique_ptr<ItemComments> mComments;
 };
 
 // Registers "frmViewMBXFaxes" (the mailbox list's Faxes; in:

@@ -7,7 +7,12 @@
 #include "console/core/voiceconfig.h"
 #include "console/script/scriptwidgets.h"
 
+#include "console/core/enginelink.h"
 #include "console/core/mailboxstore.h"
+#include "mailboxfiles.h"
+#include "mailboxglobals.h"
+#include "mailboxmessages.h"
+#include "platform/files.h"
 #include "platform/messagebox.h"
 
 #include <QDialog>
@@ -70,6 +75,37 @@ void PlayRecordInMailbox(QWidget *opener, const QString &mailbox, const QString 
     gMessageFolder = programPath(mailbox);
     gMessageFileName = base + QLatin1Char('.') + gVoiceConfig.item(19);
     ShowPlayRecord(opener);
+}
+
+Annotation RecordForwardAnnotation(QWidget *window, const QString &folder, const QString &title)
+{
+    // An annotation left by an earlier forward is not this one.
+    if (!RemoveMailboxFile(folder, kAnnotationTemp)) {
+        plat::messageBox(window,
+                         QStringLiteral("The old annotation ") + kAnnotationTemp
+                             + QStringLiteral(" could not be deleted."),
+                         title, plat::MsgIcon::Exclamation);
+        return Annotation::Failed;
+    }
+    gNoExtensionsButton = 1;
+    // The Play/Record window records on its own panel, not on the player's.
+    gMailboxPlayerMode = 0;
+    gMessageFolder = folder;
+    gMessageFileName = kAnnotationTemp;
+    {
+        BusyPointer busy(window);
+        ShowPlayRecord(window);
+    }
+    return plat::fileExistsNoCase(folder, kAnnotationTemp) ? Annotation::Recorded
+                                                           : Annotation::NotRecorded;
+}
+
+void EndForward()
+{
+    gForwardMsgName.clear();
+    gForwardMsgOrigName.clear();
+    gForwardFaxName.clear();
+    gNoExtensionsButton = 0;
 }
 
 TogglePanel makeTogglePanel(QWidget *window, const QString &buttonName, const QString &buttonText,

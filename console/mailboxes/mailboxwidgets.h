@@ -28,6 +28,21 @@ QLabel *statusLabel(QWidget *parent, const QString &name, const QString &accessi
 // first: a refused name shows its box and nothing is played.
 void PlayRecordInMailbox(QWidget *opener, const QString &mailbox, const QString &base);
 
+// How recording a forward's spoken annotation ended.
+enum class Annotation {
+    Recorded, // _ANNTMP.MSG lies in the mailbox folder
+    NotRecorded,
+    Failed, // an earlier annotation could not be deleted (after a box)
+};
+// Records the annotation of a forward as _ANNTMP.MSG in folder through the
+// Play/Record window (its extensions button disabled). An annotation left
+// by an earlier forward is deleted first; when it cannot be, a box titled
+// title says so and nothing is recorded.
+Annotation RecordForwardAnnotation(QWidget *window, const QString &folder, const QString &title);
+// Nothing of a forward is left for a later one to carry: the three
+// forwarding names are emptied and gNoExtensionsButton is 0 again.
+void EndForward();
+
 class QPushButton;
 class QToolButton;
 
