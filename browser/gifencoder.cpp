@@ -102,9 +102,10 @@ void compress(const QImage &img, int minSize, CodeWriter &out)
     };
     out.put(clear, size);
     int prefix = -1;
+    const int w = img.width();
     for (int y = 0; y < img.height(); ++y) {
         const uchar *row = img.constScanLine(y);
-        for (int x = 0; x < img.width(); ++x) {
+        for (int x = 0; x < w; ++x) {
             const int c = row[x];
             if (prefix < 0) {
                 prefix = c;

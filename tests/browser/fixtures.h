@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 #include <QString>
 #include <QtEndian>
 
@@ -296,6 +297,32 @@ inline bool looksLikeTwoColours(const QImage &img)
         return false;
     const int y = img.height() / 2;
     return isRedAt(img, img.width() / 4, y) && isBlueAt(img, img.width() * 3 / 4, y);
+}
+
+// n distinct colours (up to 512) spread over the colour cube, repeated
+// pixel after pixel.
+inline QImage distinctColours(int n, int w, int h, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage img(w, h, format);
+    for (int i = 0; i < w * h; ++i) {
+        const int k = i % n;
+        img.setPixel(i % w, i / w,
+                     qRgb(k & 255, (k * 101) & 255, (k >> 8) * 128 + ((k * 7) & 127)));
+    }
+    return img;
+}
+
+// The colours of a picture's pixels, with their alpha.
+inline QSet<QRgb> coloursIn(const QImage &img)
+{
+    QSet<QRgb> s;
+    const QImage i = img.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < i.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(i.constScanLine(y));
+        for (int x = 0; x < i.width(); ++x)
+            s.insert(line[x]);
+    }
+    return s;
 }
 
 } // namespace fixtures

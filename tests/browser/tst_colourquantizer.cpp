@@ -2,6 +2,7 @@
 // colours chosen close to the picture's, fixed palettes, dithering, and the
 // same result from each pixel layout read.
 #include "browser/colourquantizer.h"
+#include "fixtures.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -19,28 +20,8 @@ QImage gradient(int w, int h)
     return img;
 }
 
-// n distinct colours (up to 512), spread over the cube, repeated over the
-// picture.
-QImage ofColours(int n, int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    for (int i = 0; i < w * h; ++i) {
-        const int k = i % n;
-        img.setPixel(i % w, i / w,
-                     qRgb(k & 255, (k * 101) & 255, (k >> 8) * 128 + ((k * 7) & 127)));
-    }
-    return img;
-}
-
-QSet<QRgb> coloursIn(const QImage &img)
-{
-    QSet<QRgb> s;
-    const QImage i = img.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < i.height(); ++y)
-        for (int x = 0; x < i.width(); ++x)
-            s.insert(i.pixel(x, y));
-    return s;
-}
+using fixtures::coloursIn;
+using fixtures::distinctColours;
 
 // The mean difference a channel between two pictures, pixel by pixel, or
 // between their averages over blocks of block x block pixels (what the eye
@@ -98,8 +79,8 @@ private slots:
         QFETCH(int, colours);
         QFETCH(int, limit);
         QFETCH(int, format);
-        const QImage img = ofColours(colours, colours == 1 ? 1 : 33, colours == 1 ? 1 : 17)
-                               .convertToFormat(QImage::Format(format));
+        const QImage img = distinctColours(colours, colours == 1 ? 1 : 33, colours == 1 ? 1 : 17,
+                                           QImage::Format(format));
         for (bool dither : {true, false}) {
             const QImage out = ColourQuantizer::reduce(img, limit, dither);
             QCOMPARE(out.format(), QImage::Format_Indexed8);
@@ -114,7 +95,7 @@ private slots:
 
     void oneMoreIsReduced()
     {
-        const QImage img = ofColours(257, 64, 64);
+        const QImage img = distinctColours(257, 64, 64);
         QVERIFY(ColourQuantizer::exactColours(img, 256).isNull());
         for (bool dither : {true, false}) {
             const QImage out = ColourQuantizer::reduce(img, 256, dither);

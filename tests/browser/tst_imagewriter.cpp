@@ -22,15 +22,7 @@ QImage gradient(int w = 96, int h = 64)
     return img;
 }
 
-QSet<QRgb> coloursIn(const QImage &img)
-{
-    QSet<QRgb> s;
-    const QImage i = img.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < i.height(); ++y)
-        for (int x = 0; x < i.width(); ++x)
-            s.insert(i.pixel(x, y));
-    return s;
-}
+using fixtures::coloursIn;
 
 quint16 le16(const QByteArray &b, int at)
 {
@@ -304,6 +296,48 @@ private slots:
             const QImage back = ImageCodec::read(path).image.convertToFormat(QImage::Format_RGB32);
             QCOMPARE(back, img.convertToFormat(QImage::Format_RGB32));
         }
+    }
+
+    // GIF keeps up to 256 colours exactly, from each pixel layout a decoded
+    // picture comes in, without dithering them; more are reduced to 256.
+    void gifColours_data()
+    {
+        QTest::addColumn<int>("colours");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("stored");
+        for (auto f : {QImage::Format_RGB888, QImage::Format_ARGB32}) {
+            const char *name = f == QImage::Format_RGB888 ? "rgb888" : "argb32";
+            QTest::addRow("1 %s", name) << 1 << int(f) << "table=1";
+            QTest::addRow("2 %s", name) << 2 << int(f) << "table=1";
+            QTest::addRow("256 %s", name) << 256 << int(f) << "table=8";
+            QTest::addRow("257 %s", name) << 257 << int(f) << "table=8";
+        }
+    }
+    void gifColours()
+    {
+        QFETCH(int, colours);
+        QFETCH(int, format);
+        QFETCH(QString, stored);
+        const QImage img = fixtures::distinctColours(colours, colours == 1 ? 1 : 37,
+                                                     colours == 1 ? 1 : 29, QImage::Format(format));
+        WriteSettings s;
+        const QByteArray dithered = ImageWriter::encode(img, ImageFormat::Gif, s);
+        QCOMPARE(header(dithered, ImageFormat::Gif), stored);
+        const QString path = m_dir.filePath("colours.gif");
+        QVERIFY(fixtures::writeBytes(path, dithered));
+        const QImage back = ImageCodec::read(path).image.convertToFormat(QImage::Format_RGB32);
+        s.dither = false;
+        const QByteArray flat = ImageWriter::encode(img, ImageFormat::Gif, s);
+        if (colours <= 256) {
+            QCOMPARE(back, img.convertToFormat(QImage::Format_RGB32));
+            QCOMPARE(flat, dithered);
+        } else {
+            QCOMPARE(back.size(), img.size());
+            QVERIFY(coloursIn(back).size() <= 256);
+        }
+        // Dithering shows on a picture of many shades.
+        QVERIFY(ImageWriter::encode(gradient(), ImageFormat::Gif, s)
+                != ImageWriter::encode(gradient(), ImageFormat::Gif));
     }
 
     void settingsOtherThanDefault()

@@ -69,6 +69,8 @@ private slots:
     void damagedFileStillOpens();
     void boxesInUseOnlyWithUseTimes();
     void messageBoxesTakeDigitsAndNeverStayEmpty();
+    void everyTimeBoxRefusesWhatIsNotATime_data();
+    void everyTimeBoxRefusesWhatIsNotATime();
     void leavingWritesNothing_data();
     void leavingWritesNothing();
     void failedWriteKeepsTheFileAndTheWindow_data();
@@ -370,6 +372,82 @@ void TestForwardSchedule::messageBoxesTakeDigitsAndNeverStayEmpty()
     QCOMPARE(m_pf->read(QStringLiteral("SALES/FTIMES.DAT")),
              lines({43200 + 4 * 3600, 43200, 43200 + 2 * 3600, 43200, 43200 + 4 * 3600, 43200,
                     43200 + 2 * 3600, 43200}));
+}
+
+void TestForwardSchedule::everyTimeBoxRefusesWhatIsNotATime_data()
+{
+    // Each box is typed into after "Use Times" of its frame; the boxes start
+    // at "00" with PM, so an untouched time is 43200.
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<Seconds>("written");
+    const qint64 pm = 43200;
+    const qint64 hour75 = pm + 75 * 3600;
+    const qint64 minute75 = pm + 75 * 60;
+    const QString refused = QStringLiteral("a7:-5 x9");
+    QTest::newRow("message start hour")
+        << "txtStart0" << refused << "75" << Seconds {hour75, pm, 0, 0, hour75, pm, pm, pm};
+    QTest::newRow("message start minute")
+        << "txtStart1" << refused << "75" << Seconds {minute75, pm, 0, 0, minute75, pm, pm, pm};
+    QTest::newRow("message stop hour")
+        << "txtStop0" << refused << "75" << Seconds {pm, hour75, 0, 0, pm, hour75, pm, pm};
+    QTest::newRow("message stop minute")
+        << "txtStop1" << refused << "75" << Seconds {pm, minute75, 0, 0, pm, minute75, pm, pm};
+    QTest::newRow("fax start hour")
+        << "txtFaxStart0" << refused << "75" << Seconds {0, 0, hour75, pm, pm, pm, hour75, pm};
+    QTest::newRow("fax start minute")
+        << "txtFaxStart1" << refused << "75" << Seconds {0, 0, minute75, pm, pm, pm, minute75, pm};
+    QTest::newRow("fax stop hour")
+        << "txtFaxStop0" << refused << "75" << Seconds {0, 0, pm, hour75, pm, pm, pm, hour75};
+    QTest::newRow("fax stop minute")
+        << "txtFaxStop1" << refused << "75" << Seconds {0, 0, pm, minute75, pm, pm, pm, minute75};
+    // Emptied: a message box shows "01" at once, a fax box stays empty (0).
+    QTest::newRow("message start hour emptied")
+        << "txtStart0"
+        << "x"
+        << "01" << Seconds {pm + 3600, pm, 0, 0, pm + 3600, pm, pm, pm};
+    QTest::newRow("message start minute emptied")
+        << "txtStart1"
+        << ""
+        << "01" << Seconds {pm + 60, pm, 0, 0, pm + 60, pm, pm, pm};
+    QTest::newRow("message stop hour emptied")
+        << "txtStop0"
+        << ":"
+        << "01" << Seconds {pm, pm + 3600, 0, 0, pm, pm + 3600, pm, pm};
+    QTest::newRow("message stop minute emptied")
+        << "txtStop1"
+        << ""
+        << "01" << Seconds {pm, pm + 60, 0, 0, pm, pm + 60, pm, pm};
+    for (const char *fax : {"txtFaxStart0", "txtFaxStart1", "txtFaxStop0", "txtFaxStop1"})
+        QTest::addRow("%s emptied", fax) << fax << "-"
+                                         << "" << Seconds {0, 0, pm, pm, pm, pm, pm, pm};
+}
+
+void TestForwardSchedule::everyTimeBoxRefusesWhatIsNotATime()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(Seconds, written);
+    BoxRecorder boxes;
+    frmForwardTimes w;
+    const bool fax = box.startsWith(QLatin1String("txtFax"));
+    QTest::mouseClick(control<QRadioButton>(w, fax ? "optFaxStart1" : "optStart1"), Qt::LeftButton);
+    QLineEdit *b = control<QLineEdit>(w, box);
+    typeInto(b, keys);
+    QCOMPARE(b->text(), shown);
+    // A paste with anything but digits is refused whole.
+    b->selectAll();
+    b->insert(QStringLiteral("4:"));
+    QCOMPARE(b->text(), shown);
+    // A refused key only beeps: no box, nothing written before Exit.
+    QCOMPARE(boxes.count(), 0);
+    QVERIFY(!m_pf->exists(QStringLiteral("SALES/FTIMES.DAT")));
+    QTest::mouseClick(w.cmdExit, Qt::LeftButton);
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QCOMPARE(m_pf->read(QStringLiteral("SALES/FTIMES.DAT")), lines(written));
+    QCOMPARE(boxes.count(), 0);
 }
 
 void TestForwardSchedule::leavingWritesNothing_data()

@@ -61,6 +61,8 @@ private slots:
     void cleanup() { pf.reset(); }
 
     void pagerWithScheduleFromTheOptions();
+    void statusMarksAfterClosing_data();
+    void statusMarksAfterClosing();
     void shown_data();
     void shown();
     void saved_data();
@@ -118,6 +120,63 @@ void tst_MsgFaxForwarding::pagerWithScheduleFromTheOptions()
     QTest::mouseClick(options.cmdCancel, Qt::LeftButton);
     QCOMPARE(profile(), saved);
     QCOMPARE(boxes.count(), 0);
+}
+
+// How the forwarding window is left in the status-mark test.
+enum class Leave { Save, Cancel, FailedSaveThenCancel };
+Q_DECLARE_METATYPE(Leave)
+
+void tst_MsgFaxForwarding::statusMarksAfterClosing_data()
+{
+    QTest::addColumn<int>("msgMode");
+    QTest::addColumn<int>("faxMode");
+    QTest::addColumn<Leave>("leave");
+    QTest::addColumn<QStringList>("marks");
+    // The mailbox forwards its messages to a voice number, its faxes to a
+    // pager, before the window opens.
+    QTest::newRow("off, off saved") << 0 << 0 << Leave::Save << QStringList {"OFF", "OFF"};
+    QTest::newRow("pager, fax saved") << 2 << 1 << Leave::Save << QStringList {"PAGER", "FAX"};
+    QTest::newRow("voice, off saved") << 1 << 0 << Leave::Save << QStringList {"VOICE", "OFF"};
+    QTest::newRow("cancelled") << 0 << 1 << Leave::Cancel << QStringList {"VOICE", "PAGER"};
+    QTest::newRow("save failed, then cancelled")
+        << 2 << 0 << Leave::FailedSaveThenCancel << QStringList {"VOICE", "PAGER"};
+}
+
+void tst_MsgFaxForwarding::statusMarksAfterClosing()
+{
+    QFETCH(int, msgMode);
+    QFETCH(int, faxMode);
+    QFETCH(Leave, leave);
+    QFETCH(QStringList, marks);
+    const QByteArray stored = profileWith({{7, "2"}, {10, "1"}, {14, "2"}, {17, "2"}}).serialize();
+    pf->write("SALES/PROFILE.DAT", stored);
+    gCurrentMailbox = "SALES";
+    BoxRecorder boxes;
+    ModalDriver modal;
+    frmVMBXOptions options;
+    options.show();
+    QCOMPARE(QStringList({options.lblMsgForwardOnOff->text(), options.lblFaxForwardOnOff->text()}),
+             QStringList({"VOICE", "PAGER"}));
+    modal.then([&](QDialog &d) {
+        auto &w = static_cast<frmMsgFaxForwarding &>(d);
+        QTest::mouseClick(w.optMsgForwardMode[size_t(msgMode)], Qt::LeftButton);
+        QTest::mouseClick(w.optFaxForwardMode[size_t(faxMode)], Qt::LeftButton);
+        if (leave == Leave::FailedSaveThenCancel) {
+            WriteFault fault(plat::WriteStep::Write, "PROFILE.DAT");
+            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+            QCOMPARE(fault.failed(), 1);
+            QVERIFY(w.isVisible());
+        }
+        QTest::mouseClick(leave == Leave::Save ? w.cmdSave : w.cmdCancel, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+    });
+    QTest::mouseClick(options.cmdCallForwarding, Qt::LeftButton);
+    QCOMPARE(modal.opened, QStringList {"frmMsgFaxForwarding"});
+    QCOMPARE(QStringList({options.lblMsgForwardOnOff->text(), options.lblFaxForwardOnOff->text()}),
+             marks);
+    QCOMPARE(boxes.count(), leave == Leave::FailedSaveThenCancel ? 1 : 0);
+    if (leave != Leave::Save)
+        QCOMPARE(profile(), stored);
 }
 
 void tst_MsgFaxForwarding::shown_data()
