@@ -1,16 +1,18 @@
 #include "imagewriter.h"
 
+#include "bmpencoder.h"
 #include "colourquantizer.h"
 #include "gifencoder.h"
+#include "jpegcodec.h"
 #include "platform/datafile.h"
 #include "platform/messagebox.h"
 #include "pngencoder.h"
+#include "tiffencoder.h"
 
 #include <Magick++.h>
 
 #include <cerrno>
 #include <cstring>
-#include <optional>
 
 #include <QPainter>
 
@@ -200,44 +202,65 @@ QImage gifPalette(const QImage &image, const WriteSettings &s)
     return ColourQuantizer::reduce(pixels, 256, s.dither);
 }
 
-// The true-colour and grey pictures that the direct writer takes; the
-// palette depths, and pictures of few colours at the automatic depth, go
-// through the component.
-std::optional<PngEncoder::Kind> directPngKind(const QImage &image, const WriteSettings &s)
-{
-    switch (s.depth) {
-    case WriteDepth::ColorTrue:
-        return hasTransparency(image) ? PngEncoder::Kind::Rgba : PngEncoder::Kind::Rgb;
-    case WriteDepth::Automatic:
-        if (hasTransparency(image))
-            return PngEncoder::Kind::Rgba;
-        if (!ColourQuantizer::exactColours(image, 256).isNull())
-            return std::nullopt;
-        return PngEncoder::Kind::Rgb;
-    case WriteDepth::JpegGray:
-        return PngEncoder::Kind::Grey;
-    default:
-        return std::nullopt;
-    }
-}
-
 // A grey picture of image, laid on white where it is transparent.
 QImage greyOf(const QImage &image)
 {
+    // Through 32-bit pixels, as every depth's grey is made.
     bool alpha = false;
-    const QImage opaque = image.hasAlphaChannel() ? pixelsOf(image, false, alpha) : image;
-    return opaque.convertToFormat(QImage::Format_Grayscale8);
+    return pixelsOf(image, false, alpha).convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The true-colour and grey pictures that the direct writers take (BMP:
+// true colour only), made ready for them: grey, or laid on white where the
+// format keeps no transparency. False for the palette depths, and for
+// pictures of few colours at the automatic depth, which go through the
+// component.
+enum class Direct { Rgb, Rgba, Grey };
+bool directPixels(QImage &image, ImageFormat format, const WriteSettings &s, Direct &kind)
+{
+    if (format != ImageFormat::Png && format != ImageFormat::Tiff && format != ImageFormat::Jpeg
+        && format != ImageFormat::Bmp)
+        return false;
+    if (s.depth == WriteDepth::JpegGray && format != ImageFormat::Bmp) {
+        image = greyOf(image);
+        kind = Direct::Grey;
+        return !image.isNull();
+    }
+    if (s.depth != WriteDepth::ColorTrue && s.depth != WriteDepth::Automatic)
+        return false;
+    const bool transparent = hasTransparency(image);
+    const bool alpha = transparent && keepsAlpha(format, s.depth);
+    if (transparent && !alpha) {
+        bool unused = false;
+        image = pixelsOf(image, false, unused);
+    }
+    // JPEG holds no palette: a picture of few colours is written in colour.
+    if (s.depth == WriteDepth::Automatic && !alpha && format != ImageFormat::Jpeg
+        && !ColourQuantizer::exactColours(image, 256).isNull())
+        return false;
+    kind = alpha ? Direct::Rgba : Direct::Rgb;
+    return !image.isNull();
 }
 
 } // namespace
 
 bool ImageWriter::takesRgb888(ImageFormat format, const WriteSettings &settings)
 {
-    if (format == ImageFormat::Gif)
+    // Grey is made from 32-bit pixels, whose conversion rounds differently
+    // from three-byte ones: the same photograph gives the same greys.
+    if (settings.depth == WriteDepth::JpegGray)
+        return false;
+    switch (format) {
+    case ImageFormat::Gif:
         return true;
-    return format == ImageFormat::Png
-        && (settings.depth == WriteDepth::ColorTrue || settings.depth == WriteDepth::Automatic
-            || settings.depth == WriteDepth::JpegGray);
+    case ImageFormat::Png:
+    case ImageFormat::Tiff:
+    case ImageFormat::Jpeg:
+    case ImageFormat::Bmp:
+        return settings.depth == WriteDepth::ColorTrue || settings.depth == WriteDepth::Automatic;
+    default:
+        return false;
+    }
 }
 
 bool ImageWriter::canWrite(ImageFormat format)
@@ -287,11 +310,21 @@ QByteArray ImageWriter::encode(QImage image, ImageFormat format, const WriteSett
         return fail(QStringLiteral("no picture"));
     if (qint64(image.width()) * image.height() > ImageCodec::kMaxPixels)
         return fail(QStringLiteral("picture too large"));
-    if (format == ImageFormat::Png) {
-        if (const auto kind = directPngKind(image, settings)) {
-            if (*kind == PngEncoder::Kind::Grey)
-                image = greyOf(image);
-            return PngEncoder::encode(std::move(image), *kind, settings.pngInterlaced, error);
+    Direct kind;
+    if (directPixels(image, format, settings, kind)) {
+        switch (format) {
+        case ImageFormat::Png:
+            return PngEncoder::encode(std::move(image),
+                                      kind == Direct::Grey       ? PngEncoder::Kind::Grey
+                                          : kind == Direct::Rgba ? PngEncoder::Kind::Rgba
+                                                                 : PngEncoder::Kind::Rgb,
+                                      settings.pngInterlaced, error);
+        case ImageFormat::Tiff:
+            return TiffEncoder::encode(image, kind == Direct::Rgba, settings.tiffLzw, error);
+        case ImageFormat::Jpeg:
+            return JpegCodec::encode(image, settings.jpegQuality, error);
+        default:
+            return BmpEncoder::encode(image, error);
         }
     }
     if (format == ImageFormat::Gif) {
@@ -345,12 +378,19 @@ int ImageWriter::encodeBytesPerPixel(ImageFormat format, const WriteSettings &se
 {
     // GIF: the palette picture (one byte) and the file, about half a byte
     // for a photograph and up to one and a half for noise while it grows.
-    // PNG at true colour: the filtered rows (three bytes), which then give
-    // way to the smaller file as the picture is let go.
+    // The direct writers: the file, at most about the picture's three bytes
+    // (PNG: its filtered rows, which then give way to the file as the
+    // picture is let go); JPEG: the coefficients of the whole picture, kept
+    // to make its Huffman tables.
     // The others: GraphicsMagick's copy (eight bytes) and the file.
     if (format == ImageFormat::Gif)
         return 3;
-    if (format == ImageFormat::Png && takesRgb888(format, settings))
+    const bool direct = format == ImageFormat::Png || format == ImageFormat::Tiff
+        || format == ImageFormat::Jpeg
+        || (format == ImageFormat::Bmp && settings.depth != WriteDepth::JpegGray);
+    if (direct
+        && (settings.depth == WriteDepth::ColorTrue || settings.depth == WriteDepth::Automatic
+            || settings.depth == WriteDepth::JpegGray))
         return 3;
     return 8 + 2;
 }

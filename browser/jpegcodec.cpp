@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include <jpeglib.h>
@@ -101,4 +102,65 @@ JpegCodec::Decoded JpegCodec::decode(const uchar *data, qint64 size, bool rgb888
     jpeg_destroy_decompress(&info);
     d.status = Done;
     return d;
+}
+
+QByteArray JpegCodec::encode(const QImage &source, int quality, QString *error)
+{
+    auto fail = [error](const char *why) {
+        if (error)
+            *error = QString::fromLatin1(why);
+        return QByteArray();
+    };
+    if (source.isNull())
+        return fail("no picture");
+    QImage image = source;
+    const QImage::Format f = image.format();
+    if (f != QImage::Format_Grayscale8 && f != QImage::Format_RGB888 && f != QImage::Format_RGB32
+        && f != QImage::Format_ARGB32)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    if (image.isNull())
+        return fail("out of memory");
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "pixel layout assumes little endian");
+    jpeg_compress_struct info {};
+    ErrorManager err;
+    info.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = errorExit;
+    err.pub.emit_message = emitMessage;
+    err.pub.output_message = outputMessage;
+    unsigned char *out = nullptr;
+    unsigned long outSize = 0;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&info);
+        std::free(out);
+        return fail("jpeg write failed");
+    }
+    jpeg_create_compress(&info);
+    const J_COLOR_SPACE space = image.format() == QImage::Format_Grayscale8 ? JCS_GRAYSCALE
+        : image.format() == QImage::Format_RGB888                           ? JCS_RGB
+                                                                            : JCS_EXT_BGRX;
+    jpeg_mem_dest(&info, &out, &outSize);
+    info.image_width = JDIMENSION(image.width());
+    info.image_height = JDIMENSION(image.height());
+    info.in_color_space = space;
+    info.input_components = space == JCS_GRAYSCALE ? 1 : space == JCS_RGB ? 3 : 4;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, std::clamp(quality, 1, 100), TRUE);
+    // Huffman tables made for the picture, as the component writes them.
+    info.optimize_coding = TRUE;
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(image.constScanLine(int(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray bytes;
+    try {
+        bytes = QByteArray(reinterpret_cast<const char *>(out), qsizetype(outSize));
+    } catch (const std::bad_alloc &) {
+        std::free(out);
+        return fail("out of memory");
+    }
+    std::free(out);
+    return bytes;
 }

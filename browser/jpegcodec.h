@@ -1,7 +1,8 @@
 #pragma once
 // JPEG straight through libjpeg: full-size decoding of the common colour
-// JPEGs into three or four bytes a pixel, with no library image between.
-// Files of other kinds (CMYK) are left to the general component.
+// JPEGs into three or four bytes a pixel, with no library image between
+// (files of other kinds, CMYK, are left to the general component); and
+// writing of colour and grey pictures at a quality.
 #include <QImage>
 #include <QString>
 
@@ -26,4 +27,9 @@ public:
     // (it may wait) before they are taken.
     static Decoded decode(const uchar *data, qint64 size, bool rgb888, qint64 maxPixels,
                           const std::function<void(qint64)> &reserve);
+    // A Grayscale8 picture as a grey JPEG, any other (RGB888, RGB32,
+    // ARGB32 with its alpha ignored, others converted) in colour, with the
+    // standard tables scaled to quality (1 to 100). Empty, with why in
+    // error, when it cannot be made.
+    static QByteArray encode(const QImage &image, int quality, QString *error = nullptr);
 };

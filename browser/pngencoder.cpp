@@ -1,5 +1,7 @@
 #include "pngencoder.h"
 
+#include "pixelrows.h"
+
 #include <libdeflate.h>
 
 #include <QtEndian>
@@ -42,43 +44,6 @@ constexpr Pass kWhole[1] = {{0, 0, 1, 1}};
 int passSize(int size, int first, int step)
 {
     return size > first ? (size - first + step - 1) / step : 0;
-}
-
-// The pixels of one row of a pass, as the file stores them.
-void fetch(const QImage &img, PngEncoder::Kind kind, int y, const Pass &p, int count, uchar *out)
-{
-    const uchar *line = img.constScanLine(y);
-    if (kind == PngEncoder::Kind::Grey) {
-        for (int i = 0, x = p.x0; i < count; ++i, x += p.dx)
-            out[i] = line[x];
-        return;
-    }
-    if (img.format() == QImage::Format_RGB888) {
-        if (p.dx == 1) {
-            std::memcpy(out, line, size_t(count) * 3);
-            return;
-        }
-        for (int i = 0, x = p.x0; i < count; ++i, x += p.dx, out += 3)
-            std::memcpy(out, line + 3 * x, 3);
-        return;
-    }
-    const auto *px = reinterpret_cast<const QRgb *>(line);
-    if (kind == PngEncoder::Kind::Rgba) {
-        for (int i = 0, x = p.x0; i < count; ++i, x += p.dx, out += 4) {
-            const QRgb c = px[x];
-            out[0] = uchar(qRed(c));
-            out[1] = uchar(qGreen(c));
-            out[2] = uchar(qBlue(c));
-            out[3] = uchar(qAlpha(c));
-        }
-        return;
-    }
-    for (int i = 0, x = p.x0; i < count; ++i, x += p.dx, out += 3) {
-        const QRgb c = px[x];
-        out[0] = uchar(qRed(c));
-        out[1] = uchar(qGreen(c));
-        out[2] = uchar(qBlue(c));
-    }
 }
 
 // How far a filtered row is from zero, as libpng's adaptive choice
@@ -208,7 +173,7 @@ QByteArray PngEncoder::encode(QImage image, Kind kind, bool interlaced, QString 
             std::vector<uchar> cur(static_cast<size_t>(n)), prev(static_cast<size_t>(n), 0);
             RowFilter f(n, bpp);
             for (int y = pass.y0; y < h; y += pass.dy) {
-                fetch(image, kind, y, pass, pw, cur.data());
+                packRow(image, y, pass.x0, pass.dx, pw, bpp, cur.data());
                 f.filter(cur.data(), prev.data(), out);
                 out += 1 + n;
                 cur.swap(prev);

@@ -125,6 +125,47 @@ private slots:
         QCOMPARE(int(decode(damaged, false).status), int(JpegCodec::NotTaken));
         QCOMPARE(int(decode(QByteArray(), false).status), int(JpegCodec::NotTaken));
     }
+
+    // Written at a quality: the standard tables scaled to it, grey with one
+    // component, the same file from every layout of the same pixels, and
+    // the pixels near the picture's.
+    void writing()
+    {
+        const QImage picture = fixtures::busyPicture(90, 70);
+        QString why;
+        const QByteArray q25 = JpegCodec::encode(picture, 25, &why);
+        QVERIFY2(!q25.isEmpty(), qPrintable(why));
+        QCOMPARE(int(sniffImageFormat(q25.left(256))), int(ImageFormat::Jpeg));
+        const qsizetype dqt = q25.indexOf("\xFF\xDB");
+        QVERIFY(dqt > 0);
+        QCOMPARE(int(uchar(q25[dqt + 5])), 32);
+        QCOMPARE(int(uchar(q25[dqt + 6])), 22);
+        for (QImage::Format f : {QImage::Format_RGB888, QImage::Format_RGB32})
+            QCOMPARE(JpegCodec::encode(picture.convertToFormat(f), 25), q25);
+
+        QImage smooth(90, 70, QImage::Format_RGB32);
+        for (int y = 0; y < 70; ++y)
+            for (int x = 0; x < 90; ++x)
+                smooth.setPixel(x, y, qRgb(x * 255 / 89, y * 255 / 69, 128));
+        const QByteArray fine = JpegCodec::encode(smooth, 100);
+        const QImage back = decode(fine, false).image;
+        QCOMPARE(back.size(), picture.size());
+        qint64 error = 0;
+        for (int y = 0; y < back.height(); ++y)
+            for (int x = 0; x < back.width(); ++x) {
+                const QRgb a = back.pixel(x, y), b = smooth.pixel(x, y);
+                error += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b))
+                    + qAbs(qBlue(a) - qBlue(b));
+            }
+        QVERIFY(error < qint64(back.width()) * back.height() * 3 * 2);
+
+        const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+        const QByteArray g = JpegCodec::encode(grey, 25);
+        const qsizetype sof = g.indexOf("\xFF\xC0");
+        QVERIFY(sof > 0);
+        QCOMPARE(int(uchar(g[sof + 9])), 1);
+        QVERIFY(JpegCodec::encode(QImage(), 25, &why).isEmpty());
+    }
 };
 
 QTEST_MAIN(tst_JpegCodec)
