@@ -16,8 +16,9 @@ namespace {
 
 // What conversions may hold at once, beyond what the decoder reserves for
 // itself: the picture, the encoder's working copies and the file it makes,
-// and the finished files waiting for the window.
-constexpr qint64 kBudget = 320LL * 1024 * 1024;
+// and the finished files waiting for the window. A photograph written
+// directly takes about 40 MB, so ten run side by side.
+constexpr qint64 kBudget = 400LL * 1024 * 1024;
 
 } // namespace
 
