@@ -4,11 +4,13 @@
 #include "gifencoder.h"
 #include "platform/datafile.h"
 #include "platform/messagebox.h"
+#include "pngencoder.h"
 
 #include <Magick++.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <QPainter>
 
@@ -198,7 +200,45 @@ QImage gifPalette(const QImage &image, const WriteSettings &s)
     return ColourQuantizer::reduce(pixels, 256, s.dither);
 }
 
+// The true-colour and grey pictures that the direct writer takes; the
+// palette depths, and pictures of few colours at the automatic depth, go
+// through the component.
+std::optional<PngEncoder::Kind> directPngKind(const QImage &image, const WriteSettings &s)
+{
+    switch (s.depth) {
+    case WriteDepth::ColorTrue:
+        return hasTransparency(image) ? PngEncoder::Kind::Rgba : PngEncoder::Kind::Rgb;
+    case WriteDepth::Automatic:
+        if (hasTransparency(image))
+            return PngEncoder::Kind::Rgba;
+        if (!ColourQuantizer::exactColours(image, 256).isNull())
+            return std::nullopt;
+        return PngEncoder::Kind::Rgb;
+    case WriteDepth::JpegGray:
+        return PngEncoder::Kind::Grey;
+    default:
+        return std::nullopt;
+    }
+}
+
+// A grey picture of image, laid on white where it is transparent.
+QImage greyOf(const QImage &image)
+{
+    bool alpha = false;
+    const QImage opaque = image.hasAlphaChannel() ? pixelsOf(image, false, alpha) : image;
+    return opaque.convertToFormat(QImage::Format_Grayscale8);
+}
+
 } // namespace
+
+bool ImageWriter::takesRgb888(ImageFormat format, const WriteSettings &settings)
+{
+    if (format == ImageFormat::Gif)
+        return true;
+    return format == ImageFormat::Png
+        && (settings.depth == WriteDepth::ColorTrue || settings.depth == WriteDepth::Automatic
+            || settings.depth == WriteDepth::JpegGray);
+}
 
 bool ImageWriter::canWrite(ImageFormat format)
 {
@@ -233,8 +273,8 @@ QString ImageWriter::writeFailedText(ImageFormat format)
     return QStringLiteral("Writing %1 file failed").arg(extension(format).mid(1));
 }
 
-QByteArray ImageWriter::encode(const QImage &image, ImageFormat format,
-                               const WriteSettings &settings, QString *error)
+QByteArray ImageWriter::encode(QImage image, ImageFormat format, const WriteSettings &settings,
+                               QString *error)
 {
     auto fail = [error](const QString &why) {
         if (error)
@@ -247,8 +287,16 @@ QByteArray ImageWriter::encode(const QImage &image, ImageFormat format,
         return fail(QStringLiteral("no picture"));
     if (qint64(image.width()) * image.height() > ImageCodec::kMaxPixels)
         return fail(QStringLiteral("picture too large"));
+    if (format == ImageFormat::Png) {
+        if (const auto kind = directPngKind(image, settings)) {
+            if (*kind == PngEncoder::Kind::Grey)
+                image = greyOf(image);
+            return PngEncoder::encode(std::move(image), *kind, settings.pngInterlaced, error);
+        }
+    }
     if (format == ImageFormat::Gif) {
         const QImage indexed = gifPalette(image, settings);
+        image = QImage();
         if (indexed.isNull())
             return fail(QStringLiteral("out of memory"));
         return GifEncoder::encode(indexed, error);
@@ -293,12 +341,18 @@ QByteArray ImageWriter::encode(const QImage &image, ImageFormat format,
     }
 }
 
-int ImageWriter::encodeBytesPerPixel(ImageFormat format)
+int ImageWriter::encodeBytesPerPixel(ImageFormat format, const WriteSettings &settings)
 {
     // GIF: the palette picture (one byte) and the file, about half a byte
     // for a photograph and up to one and a half for noise while it grows.
+    // PNG at true colour: the filtered rows (three bytes), which then give
+    // way to the smaller file as the picture is let go.
     // The others: GraphicsMagick's copy (eight bytes) and the file.
-    return format == ImageFormat::Gif ? 3 : 8 + 2;
+    if (format == ImageFormat::Gif)
+        return 3;
+    if (format == ImageFormat::Png && takesRgb888(format, settings))
+        return 3;
+    return 8 + 2;
 }
 
 bool ImageWriter::save(const QImage &image, const QString &path, ImageFormat format,
