@@ -1,5 +1,7 @@
 #include "bmpencoder.h"
 
+#include "pixelrows.h"
+
 #include <QtEndian>
 
 #include <cstring>
@@ -9,30 +11,22 @@ static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "pixel layout assumes little endi
 
 QByteArray BmpEncoder::encode(const QImage &source, QString *error)
 {
-    auto fail = [error](const char *why) {
-        if (error)
-            *error = QString::fromLatin1(why);
-        return QByteArray();
-    };
-    if (source.isNull())
-        return fail("no picture");
-    QImage image = source;
-    if (image.format() != QImage::Format_RGB888 && image.format() != QImage::Format_RGB32
-        && image.format() != QImage::Format_ARGB32)
-        image = image.convertToFormat(QImage::Format_RGB32);
+    const QImage image = writableLayout(
+        source, {QImage::Format_RGB888, QImage::Format_RGB32, QImage::Format_ARGB32},
+        QImage::Format_RGB32, error);
     if (image.isNull())
-        return fail("out of memory");
+        return QByteArray();
     const int w = image.width(), h = image.height();
     const qint64 stride = (qint64(w) * 3 + 3) & ~qint64(3);
     const qint64 headers = 14 + 40;
     const qint64 total = headers + stride * h;
     if (total > std::numeric_limits<quint32>::max())
-        return fail("picture too large");
+        return writeFailure(error, "picture too large");
     QByteArray file;
     try {
         file.resize(qsizetype(total));
     } catch (const std::bad_alloc &) {
-        return fail("out of memory");
+        return writeFailure(error, "out of memory");
     }
     auto *o = reinterpret_cast<uchar *>(file.data());
     std::memset(o, 0, size_t(headers));

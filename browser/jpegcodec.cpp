@@ -1,5 +1,7 @@
 #include "jpegcodec.h"
 
+#include "pixelrows.h"
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstddef>
@@ -35,6 +37,15 @@ void emitMessage(j_common_ptr c, int level)
 
 void outputMessage(j_common_ptr) { }
 
+jpeg_error_mgr *quiet(ErrorManager &e)
+{
+    jpeg_error_mgr *m = jpeg_std_error(&e.pub);
+    m->error_exit = errorExit;
+    m->emit_message = emitMessage;
+    m->output_message = outputMessage;
+    return m;
+}
+
 } // namespace
 
 JpegCodec::Decoded JpegCodec::decode(const uchar *data, qint64 size, bool rgb888, qint64 maxPixels,
@@ -45,10 +56,7 @@ JpegCodec::Decoded JpegCodec::decode(const uchar *data, qint64 size, bool rgb888
         return d;
     jpeg_decompress_struct info {};
     ErrorManager err;
-    info.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = errorExit;
-    err.pub.emit_message = emitMessage;
-    err.pub.output_message = outputMessage;
+    info.err = quiet(err);
     std::vector<JSAMPROW> rows;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&info);
@@ -106,33 +114,22 @@ JpegCodec::Decoded JpegCodec::decode(const uchar *data, qint64 size, bool rgb888
 
 QByteArray JpegCodec::encode(const QImage &source, int quality, QString *error)
 {
-    auto fail = [error](const char *why) {
-        if (error)
-            *error = QString::fromLatin1(why);
-        return QByteArray();
-    };
-    if (source.isNull())
-        return fail("no picture");
-    QImage image = source;
-    const QImage::Format f = image.format();
-    if (f != QImage::Format_Grayscale8 && f != QImage::Format_RGB888 && f != QImage::Format_RGB32
-        && f != QImage::Format_ARGB32)
-        image = image.convertToFormat(QImage::Format_RGB32);
+    const QImage image = writableLayout(source,
+                                        {QImage::Format_Grayscale8, QImage::Format_RGB888,
+                                         QImage::Format_RGB32, QImage::Format_ARGB32},
+                                        QImage::Format_RGB32, error);
     if (image.isNull())
-        return fail("out of memory");
+        return QByteArray();
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "pixel layout assumes little endian");
     jpeg_compress_struct info {};
     ErrorManager err;
-    info.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = errorExit;
-    err.pub.emit_message = emitMessage;
-    err.pub.output_message = outputMessage;
+    info.err = quiet(err);
     unsigned char *out = nullptr;
     unsigned long outSize = 0;
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&info);
         std::free(out);
-        return fail("jpeg write failed");
+        return writeFailure(error, "jpeg write failed");
     }
     jpeg_create_compress(&info);
     const J_COLOR_SPACE space = image.format() == QImage::Format_Grayscale8 ? JCS_GRAYSCALE
@@ -159,7 +156,7 @@ QByteArray JpegCodec::encode(const QImage &source, int quality, QString *error)
         bytes = QByteArray(reinterpret_cast<const char *>(out), qsizetype(outSize));
     } catch (const std::bad_alloc &) {
         std::free(out);
-        return fail("out of memory");
+        return writeFailure(error, "out of memory");
     }
     std::free(out);
     return bytes;

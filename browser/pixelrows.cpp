@@ -1,6 +1,29 @@
 #include "pixelrows.h"
 
+#include <algorithm>
 #include <cstring>
+
+QByteArray writeFailure(QString *error, const char *why)
+{
+    if (error)
+        *error = QString::fromLatin1(why);
+    return QByteArray();
+}
+
+QImage writableLayout(const QImage &image, std::initializer_list<QImage::Format> accepted,
+                      QImage::Format fallback, QString *error)
+{
+    if (image.isNull()) {
+        writeFailure(error, "no picture");
+        return QImage();
+    }
+    if (std::find(accepted.begin(), accepted.end(), image.format()) != accepted.end())
+        return image;
+    const QImage out = image.convertToFormat(fallback);
+    if (out.isNull())
+        writeFailure(error, "out of memory");
+    return out;
+}
 
 void packRow(const QImage &img, int y, int x0, int dx, int count, int channels, uchar *out)
 {

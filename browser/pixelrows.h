@@ -1,8 +1,21 @@
 #pragma once
-// Rows of a picture as the direct writers store them: 8-bit grey, R G B, or
+// What the direct writers share: the picture brought to a layout they take,
+// their failure, and its rows as they store them (8-bit grey, R G B, or
 // R G B A with straight alpha, from Format_Grayscale8, Format_RGB888 or
-// 32-bit (A)RGB pictures.
+// 32-bit (A)RGB pictures).
+#include <QByteArray>
 #include <QImage>
+#include <QString>
+
+#include <initializer_list>
+
+// No file: why goes to error when it is asked for.
+QByteArray writeFailure(QString *error, const char *why);
+// The picture as it is when its format is one of accepted, else converted
+// to fallback; null, with why in error, when there is no picture or no
+// memory for the conversion.
+QImage writableLayout(const QImage &image, std::initializer_list<QImage::Format> accepted,
+                      QImage::Format fallback, QString *error);
 
 // count pixels of row y from column x0 on, every dx-th, as channels bytes a
 // pixel (1: the picture is Grayscale8; 3: colour, any alpha ignored; 4:

@@ -123,30 +123,22 @@ void putChunkCrc(uchar *typeAt, quint32 length)
 
 QByteArray PngEncoder::encode(QImage image, Kind kind, bool interlaced, QString *error)
 {
-    auto fail = [error](const char *why) {
-        if (error)
-            *error = QString::fromLatin1(why);
-        return QByteArray();
-    };
-    if (image.isNull())
-        return fail("no picture");
     switch (kind) {
     case Kind::Grey:
-        if (image.format() != QImage::Format_Grayscale8)
-            image = image.convertToFormat(QImage::Format_Grayscale8);
+        image
+            = writableLayout(image, {QImage::Format_Grayscale8}, QImage::Format_Grayscale8, error);
         break;
     case Kind::Rgba:
-        if (image.format() != QImage::Format_ARGB32)
-            image = image.convertToFormat(QImage::Format_ARGB32);
+        image = writableLayout(image, {QImage::Format_ARGB32}, QImage::Format_ARGB32, error);
         break;
     case Kind::Rgb:
-        if (image.format() != QImage::Format_RGB888 && image.format() != QImage::Format_RGB32
-            && image.format() != QImage::Format_ARGB32)
-            image = image.convertToFormat(QImage::Format_RGB888);
+        image = writableLayout(image,
+                               {QImage::Format_RGB888, QImage::Format_RGB32, QImage::Format_ARGB32},
+                               QImage::Format_RGB888, error);
         break;
     }
     if (image.isNull())
-        return fail("out of memory");
+        return QByteArray();
     const int w = image.width(), h = image.height();
     const int bpp = kind == Kind::Grey ? 1 : kind == Kind::Rgba ? 4 : 3;
     const Pass *passes = interlaced ? kAdam7 : kWhole;
@@ -161,7 +153,7 @@ QByteArray PngEncoder::encode(QImage image, Kind kind, bool interlaced, QString 
     }
     std::unique_ptr<uchar[]> filtered(new (std::nothrow) uchar[size_t(raw)]);
     if (!filtered)
-        return fail("out of memory");
+        return writeFailure(error, "out of memory");
     {
         uchar *out = filtered.get();
         for (int p = 0; p < passCount; ++p) {
@@ -185,7 +177,7 @@ QByteArray PngEncoder::encode(QImage image, Kind kind, bool interlaced, QString 
 
     libdeflate_compressor *c = compressor();
     if (!c)
-        return fail("out of memory");
+        return writeFailure(error, "out of memory");
     const qsizetype bound = qsizetype(libdeflate_zlib_compress_bound(c, size_t(raw)));
     // Signature, IHDR, the chunks' own 12 bytes each, IEND.
     const qsizetype head = 8 + 25;
@@ -195,7 +187,7 @@ QByteArray PngEncoder::encode(QImage image, Kind kind, bool interlaced, QString 
         // Only the pages written are ever touched.
         file.resize(most);
     } catch (const std::bad_alloc &) {
-        return fail("out of memory");
+        return writeFailure(error, "out of memory");
     }
     auto *o = reinterpret_cast<uchar *>(file.data());
     std::memcpy(o, "\x89PNG\r\n\x1A\n", 8);
@@ -216,7 +208,7 @@ QByteArray PngEncoder::encode(QImage image, Kind kind, bool interlaced, QString 
         = qsizetype(libdeflate_zlib_compress(c, filtered.get(), size_t(raw), data, size_t(bound)));
     filtered.reset();
     if (packed == 0)
-        return fail("not compressed");
+        return writeFailure(error, "not compressed");
     const qsizetype chunks = (packed + kChunk - 1) / kChunk;
     for (qsizetype i = chunks - 1; i >= 0; --i) {
         const qsizetype len = std::min(kChunk, packed - i * kChunk);

@@ -1,5 +1,7 @@
 #include "rowdecoder.h"
 
+#include "tiffclient.h"
+
 #include <gif_lib.h>
 #include <png.h>
 #include <tiffio.h>
@@ -369,32 +371,16 @@ toff_t tiffSeek(thandle_t h, toff_t off, int whence)
     return toff_t(s->offset);
 }
 
-int tiffClose(thandle_t)
-{
-    return 0;
-}
-
 toff_t tiffSize(thandle_t h)
 {
     return toff_t(static_cast<TiffSource *>(h)->size);
 }
 
-int tiffQuiet(TIFF *, void *, const char *, const char *, va_list)
-{
-    // Handled here: nothing reaches libtiff's (or anyone's) global handlers.
-    return 1;
-}
-
 RowDecodeResult decodeTiff(int fd, qint64 size, QSize target, const ReserveFn &reserve)
 {
     TiffSource src {fd, 0, size};
-    TIFFOpenOptions *opts = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(opts, tiffQuiet, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(opts, tiffQuiet, nullptr);
     // No mapping: strips are read through the callbacks like a file's.
-    TIFF *tif = TIFFClientOpenExt("picture", "rm", &src, tiffRead, tiffWrite, tiffSeek, tiffClose,
-                                  tiffSize, nullptr, nullptr, opts);
-    TIFFOpenOptionsFree(opts);
+    TIFF *tif = openTiffQuietly("rm", &src, tiffRead, tiffWrite, tiffSeek, tiffSize);
     if (!tif)
         return notTaken("tiff open failed");
     std::unique_ptr<TIFF, void (*)(TIFF *)> guard(tif, TIFFClose);

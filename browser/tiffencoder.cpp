@@ -1,11 +1,9 @@
 #include "tiffencoder.h"
 
 #include "pixelrows.h"
-
-#include <tiffio.h>
+#include "tiffclient.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -58,43 +56,25 @@ toff_t sinkSeek(thandle_t h, toff_t off, int whence)
     return toff_t(s->at);
 }
 
-int sinkClose(thandle_t)
-{
-    return 0;
-}
-
 toff_t sinkSize(thandle_t h)
 {
     return toff_t(static_cast<Sink *>(h)->bytes.size());
-}
-
-int quiet(TIFF *, void *, const char *, const char *, va_list)
-{
-    // Failures are told by the return values; nothing reaches stderr.
-    return 1;
 }
 
 } // namespace
 
 QByteArray TiffEncoder::encode(const QImage &source, bool alpha, bool lzw, QString *error)
 {
-    auto fail = [error](const char *why) {
-        if (error)
-            *error = QString::fromLatin1(why);
-        return QByteArray();
-    };
-    if (source.isNull())
-        return fail("no picture");
     const bool grey = source.format() == QImage::Format_Grayscale8;
     alpha = alpha && !grey;
-    QImage image = source;
-    if (alpha && image.format() != QImage::Format_ARGB32)
-        image = image.convertToFormat(QImage::Format_ARGB32);
-    else if (!grey && !alpha && image.format() != QImage::Format_RGB888
-             && image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
-        image = image.convertToFormat(QImage::Format_RGB888);
+    const QImage image = grey ? source
+        : alpha
+        ? writableLayout(source, {QImage::Format_ARGB32}, QImage::Format_ARGB32, error)
+        : writableLayout(source,
+                         {QImage::Format_RGB888, QImage::Format_RGB32, QImage::Format_ARGB32},
+                         QImage::Format_RGB888, error);
     if (image.isNull())
-        return fail("out of memory");
+        return QByteArray();
     const int w = image.width(), h = image.height();
     const int samples = grey ? 1 : alpha ? 4 : 3;
 
@@ -103,16 +83,11 @@ QByteArray TiffEncoder::encode(const QImage &source, bool alpha, bool lzw, QStri
         // Room for the rows as they are; only the pages written are touched.
         sink.bytes.reserve(qsizetype(w) * h * samples + 4096);
     } catch (const std::bad_alloc &) {
-        return fail("out of memory");
+        return writeFailure(error, "out of memory");
     }
-    TIFFOpenOptions *opts = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(opts, quiet, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(opts, quiet, nullptr);
-    TIFF *tif = TIFFClientOpenExt("picture", "wm", &sink, sinkRead, sinkWrite, sinkSeek, sinkClose,
-                                  sinkSize, nullptr, nullptr, opts);
-    TIFFOpenOptionsFree(opts);
+    TIFF *tif = openTiffQuietly("wm", &sink, sinkRead, sinkWrite, sinkSeek, sinkSize);
     if (!tif)
-        return fail("tiff open failed");
+        return writeFailure(error, "tiff open failed");
     std::unique_ptr<TIFF, void (*)(TIFF *)> guard(tif, TIFFClose);
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(w));
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(h));
@@ -138,12 +113,12 @@ QByteArray TiffEncoder::encode(const QImage &source, bool alpha, bool lzw, QStri
     for (int y = 0; y < h; ++y) {
         packRow(image, y, 0, 1, w, samples, row.data());
         if (TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) < 0)
-            return fail(sink.failed ? "out of memory" : "tiff write failed");
+            return writeFailure(error, sink.failed ? "out of memory" : "tiff write failed");
     }
     if (!TIFFWriteDirectory(tif) || sink.failed)
-        return fail(sink.failed ? "out of memory" : "tiff write failed");
+        return writeFailure(error, sink.failed ? "out of memory" : "tiff write failed");
     guard.reset();
     if (sink.failed)
-        return fail("out of memory");
+        return writeFailure(error, "out of memory");
     return std::move(sink.bytes);
 }

@@ -2,6 +2,8 @@
 // Picture files for the browser's tests, made on the spot: two colours side
 // by side (red left, blue right) so a thumbnail can be checked by its
 // pixels, in each of the eight types.
+#include "browser/imagecodec.h"
+
 #include <Magick++.h>
 
 #include <QBuffer>
@@ -29,6 +31,25 @@ inline bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The picture of a file's bytes as the image component reads it from path.
+inline QImage readBack(const QString &path, const QByteArray &bytes)
+{
+    return writeBytes(path, bytes) ? ImageCodec::read(path).image : QImage();
+}
+
+// The picture of bytes as GraphicsMagick itself decodes them (coder
+// "JPEG", "TIFF" ...), as straight ARGB32.
+inline QImage magickDecode(const QByteArray &bytes, const char *coder)
+{
+    Magick::Blob blob(bytes.constData(), size_t(bytes.size()));
+    Magick::Image m;
+    m.magick(coder);
+    m.read(blob);
+    QImage out(int(m.columns()), int(m.rows()), QImage::Format_ARGB32);
+    m.write(0, 0, m.columns(), m.rows(), "BGRA", Magick::CharPixel, out.bits());
+    return out;
 }
 
 class WordWriter

@@ -32,18 +32,6 @@ QByteArray jpegOf(const QImage &picture, Magick::ColorspaceType space = Magick::
     return QByteArray(static_cast<const char *>(blob.data()), qsizetype(blob.length()));
 }
 
-// The component's own decode of the bytes, as opaque ARGB32.
-QImage componentDecode(const QByteArray &jpeg)
-{
-    Magick::Blob blob(jpeg.constData(), size_t(jpeg.size()));
-    Magick::Image m;
-    m.magick("JPEG");
-    m.read(blob);
-    QImage out(int(m.columns()), int(m.rows()), QImage::Format_ARGB32);
-    m.write(0, 0, m.columns(), m.rows(), "BGRA", Magick::CharPixel, out.bits());
-    return out;
-}
-
 JpegCodec::Decoded decode(const QByteArray &jpeg, bool rgb888, qint64 *reserved = nullptr,
                           qint64 maxPixels = ImageCodec::kMaxPixels)
 {
@@ -88,7 +76,8 @@ private slots:
         QCOMPARE(d.image.format(), rgb888 ? QImage::Format_RGB888 : QImage::Format_ARGB32);
         QCOMPARE(d.image.size(), QSize(123, 77));
         QVERIFY(reserved >= qint64(123) * 77 * (rgb888 ? 3 : 4));
-        QCOMPARE(d.image.convertToFormat(QImage::Format_ARGB32), componentDecode(jpeg));
+        QCOMPARE(d.image.convertToFormat(QImage::Format_ARGB32),
+                 fixtures::magickDecode(jpeg, "JPEG"));
     }
 
     // CMYK goes to the component, which reads it as before.

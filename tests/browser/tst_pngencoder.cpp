@@ -56,13 +56,9 @@ class tst_PngEncoder : public QObject
     Q_OBJECT
     QTemporaryDir m_dir;
 
-    // The file read back by the image component.
     QImage componentRead(const QByteArray &bytes)
     {
-        const QString path = m_dir.filePath(QStringLiteral("back.png"));
-        if (!fixtures::writeBytes(path, bytes))
-            return QImage();
-        return ImageCodec::read(path).image;
+        return fixtures::readBack(m_dir.filePath(QStringLiteral("back.png")), bytes);
     }
 
 private slots:

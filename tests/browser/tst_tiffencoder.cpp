@@ -35,17 +35,6 @@ QMap<int, quint32> tiffTags(const QByteArray &b)
     return tags;
 }
 
-QImage byMagick(const QByteArray &bytes, const char *coder)
-{
-    Magick::Blob blob(bytes.constData(), size_t(bytes.size()));
-    Magick::Image m;
-    m.magick(coder);
-    m.read(blob);
-    QImage out(int(m.columns()), int(m.rows()), QImage::Format_ARGB32);
-    m.write(0, 0, m.columns(), m.rows(), "BGRA", Magick::CharPixel, out.bits());
-    return out;
-}
-
 QImage noise(int w, int h)
 {
     QImage img(w, h, QImage::Format_RGB888);
@@ -80,8 +69,7 @@ class tst_TiffEncoder : public QObject
 
     QImage componentRead(const QByteArray &bytes)
     {
-        const QString path = m_dir.filePath(QStringLiteral("back"));
-        return fixtures::writeBytes(path, bytes) ? ImageCodec::read(path).image : QImage();
+        return fixtures::readBack(m_dir.filePath(QStringLiteral("back")), bytes);
     }
 
 private slots:
@@ -124,7 +112,7 @@ private slots:
         QCOMPARE(tags.value(338, 0), l.alpha ? 2u : 0u); // unassociated alpha
 
         const QImage want = source.convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(byMagick(tiff, "TIFF"), want);
+        QCOMPARE(fixtures::magickDecode(tiff, "TIFF"), want);
         // libtiff's reader gives alpha premultiplied: the opaque ones match.
         const QImage back = componentRead(tiff).convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(back.size(), size);
@@ -172,7 +160,7 @@ private slots:
         QCOMPARE(qFromLittleEndian<quint32>(bmp.constData() + 30), 0u);
         const QImage want = source.convertToFormat(QImage::Format_RGB32);
         QCOMPARE(QImage::fromData(bmp, "BMP").convertToFormat(QImage::Format_RGB32), want);
-        QCOMPARE(byMagick(bmp, "BMP").convertToFormat(QImage::Format_RGB32), want);
+        QCOMPARE(fixtures::magickDecode(bmp, "BMP").convertToFormat(QImage::Format_RGB32), want);
         QCOMPARE(componentRead(bmp).convertToFormat(QImage::Format_RGB32), want);
     }
 
