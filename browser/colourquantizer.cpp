@@ -331,6 +331,42 @@ private:
     std::vector<int> m_r, m_g, m_b;
 };
 
+// One row dithered in the direction Dir. Errors are in sixteenths: here
+// holds what the row above left for this one, below gathers what this row
+// leaves for the next, three a pixel with one pixel of margin at either end;
+// the share for the next pixel along is carried in registers.
+template<class L, int Dir>
+void ditherRow(const uchar *p, uchar *o, int w, const int *here, int *below, Nearest &nearest)
+{
+    auto settle
+        = [](int value, int error) { return std::clamp(value + ((error + 8) >> 4), 0, 255); };
+    constexpr int step = 3 * Dir;
+    int cr = 0, cg = 0, cb = 0;
+    for (int x = Dir > 0 ? 0 : w - 1; x >= 0 && x < w; x += Dir) {
+        const uchar *px = p + size_t(x) * L::bytes;
+        const int *e = here + size_t(x + 1) * 3;
+        int *n = below + size_t(x + 1) * 3;
+        const int r = settle(px[L::r], e[0] + cr);
+        const int g = settle(px[L::g], e[1] + cg);
+        const int b = settle(px[L::b], e[2] + cb);
+        const int i = nearest(r, g, b);
+        o[x] = uchar(i);
+        const int er = r - nearest.red(i), eg = g - nearest.green(i), eb = b - nearest.blue(i);
+        cr = er * 7;
+        cg = eg * 7;
+        cb = eb * 7;
+        n[-step] += er * 3;
+        n[-step + 1] += eg * 3;
+        n[-step + 2] += eb * 3;
+        n[0] += er * 5;
+        n[1] += eg * 5;
+        n[2] += eb * 5;
+        n[step] += er;
+        n[step + 1] += eg;
+        n[step + 2] += eb;
+    }
+}
+
 template<class L>
 void mapInto(const QImage &src, const QList<QRgb> &palette, bool dither, QImage &out)
 {
@@ -347,35 +383,15 @@ void mapInto(const QImage &src, const QList<QRgb> &palette, bool dither, QImage 
         return;
     }
     // Floyd-Steinberg, each row the other way round (less visible worms).
-    // Errors are kept in sixteenths for this row and the next, one pixel of
-    // margin at either end.
     std::vector<int> here(size_t(w + 2) * 3, 0), below(size_t(w + 2) * 3, 0);
-    auto settle
-        = [](int value, int error) { return std::clamp(value + ((error + 8) >> 4), 0, 255); };
     for (int y = 0; y < src.height(); ++y) {
-        const uchar *p = src.constScanLine(y);
-        uchar *o = out.scanLine(y);
-        const bool forward = (y & 1) == 0;
-        const int step = forward ? 3 : -3;
         std::fill(below.begin(), below.end(), 0);
-        for (int k = 0; k < w; ++k) {
-            const int x = forward ? k : w - 1 - k;
-            const uchar *px = p + size_t(x) * L::bytes;
-            int *e = here.data() + size_t(x + 1) * 3;
-            int *n = below.data() + size_t(x + 1) * 3;
-            const int r = settle(px[L::r], e[0]);
-            const int g = settle(px[L::g], e[1]);
-            const int b = settle(px[L::b], e[2]);
-            const int i = nearest(r, g, b);
-            o[x] = uchar(i);
-            const int err[3] = {r - nearest.red(i), g - nearest.green(i), b - nearest.blue(i)};
-            for (int c = 0; c < 3; ++c) {
-                e[step + c] += err[c] * 7;
-                n[-step + c] += err[c] * 3;
-                n[c] += err[c] * 5;
-                n[step + c] += err[c];
-            }
-        }
+        if ((y & 1) == 0)
+            ditherRow<L, 1>(src.constScanLine(y), out.scanLine(y), w, here.data(), below.data(),
+                            nearest);
+        else
+            ditherRow<L, -1>(src.constScanLine(y), out.scanLine(y), w, here.data(), below.data(),
+                             nearest);
         here.swap(below);
     }
     out.setColorTable(palette);

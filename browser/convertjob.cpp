@@ -15,9 +15,10 @@
 namespace {
 
 // What conversions may hold at once, beyond what the decoder reserves for
-// itself: the picture (four bytes a pixel), the encoder's copy of it and the
-// file it makes.
-constexpr qint64 kBudget = 320LL * 1024 * 1024;
+// itself: the picture, the encoder's working copies and the file it makes,
+// and the finished files waiting for the window. A photograph written
+// directly takes about 40 MB, so ten run side by side.
+constexpr qint64 kBudget = 400LL * 1024 * 1024;
 
 } // namespace
 
@@ -35,6 +36,7 @@ struct ConvertJob::Shared
     int next = 0;
     int taken = 0;
     int running = 0;
+    int admitted = 0; // conversions started, in list order
     qint64 held = 0; // budget held by conversions in progress and waiting results
     bool cancelled = false;
 
@@ -44,7 +46,8 @@ struct ConvertJob::Shared
         // compressed photographs hold about three pixels a byte (files
         // that compress less are only overestimated).
         const qint64 size = QFileInfo(path).size();
-        const qint64 perPixel = 4 + ImageWriter::encodeBytesPerPixel(format);
+        const qint64 perPixel = (ImageWriter::takesRgb888(format, settings) ? 3 : 4)
+            + ImageWriter::encodeBytesPerPixel(format, settings);
         return std::clamp<qint64>(size * 3 * perPixel, 1 << 20, kBudget);
     }
 
@@ -62,15 +65,22 @@ struct ConvertJob::Shared
                     break;
                 i = next++;
                 need = estimate(QDir(folder).filePath(names.at(i)));
-                // One conversion alone may take the whole budget.
-                cv.wait(lock, [&] { return cancelled || held == 0 || held + need <= kBudget; });
+                // Started in list order, so the budget never fills with
+                // results the window cannot take before the one it waits
+                // for; one conversion alone may take the whole budget.
+                cv.wait(lock, [&] {
+                    return cancelled || (admitted == i && (held == 0 || held + need <= kBudget));
+                });
                 if (cancelled)
                     break;
+                ++admitted;
                 held += need;
+                cv.notify_all();
             }
             ConvertResult r = convert(QDir(folder).filePath(names.at(i)), kind, format, settings);
             std::lock_guard lock(m);
-            held -= need;
+            // The file waits in memory until the window takes it.
+            held += r.bytes.size() - need;
             results[size_t(i)] = std::move(r);
             cv.notify_all();
         }
@@ -117,12 +127,14 @@ bool ConvertJob::take(int i, ConvertResult &result, int waitMs)
         return false;
     result = std::move(*d->results[size_t(i)]);
     d->results[size_t(i)].reset();
+    d->held -= result.bytes.size();
     d->taken = std::max(d->taken, i + 1);
     d->cv.notify_all();
     return true;
 }
 
-QImage ConvertJob::sourcePicture(const QString &path, ThumbKind kind, bool *componentFailed)
+QImage ConvertJob::sourcePicture(const QString &path, ThumbKind kind, bool *componentFailed,
+                                 bool rgb888)
 {
     if (componentFailed)
         *componentFailed = false;
@@ -131,7 +143,8 @@ QImage ConvertJob::sourcePicture(const QString &path, ThumbKind kind, bool *comp
         o.only = ImageFormat::Wmf;
     else if (kind == ThumbKind::Icon)
         o.only = ImageFormat::Ico;
-    const DecodedImage d = ImageCodec::read(path, o);
+    o.rgb888 = rgb888;
+    DecodedImage d = ImageCodec::read(path, o);
     if (!d.ok()) {
         // A file that is there but cannot be decoded is the component's to
         // report; metafiles and icons are loaded by the class library.
@@ -140,7 +153,7 @@ QImage ConvertJob::sourcePicture(const QString &path, ThumbKind kind, bool *comp
         return QImage();
     }
     if (kind == ThumbKind::Picture)
-        return d.image;
+        return std::move(d.image);
     const QSize bitmap = kind == ThumbKind::Metafile ? QSize(300, 300) : QSize(32, 32);
     QImage out(bitmap, QImage::Format_RGB32);
     out.fill(Qt::white);
@@ -155,12 +168,13 @@ ConvertResult ConvertJob::convert(const QString &path, ThumbKind kind, ImageForm
 {
     ConvertResult r;
     bool componentFailed = false;
-    QImage picture = sourcePicture(path, kind, &componentFailed);
+    QImage picture
+        = sourcePicture(path, kind, &componentFailed, ImageWriter::takesRgb888(format, settings));
     if (picture.isNull()) {
         r.outcome = componentFailed ? ConvertResult::ReadFailed : ConvertResult::Unreadable;
         return r;
     }
-    r.bytes = ImageWriter::encode(picture, format, settings);
+    r.bytes = ImageWriter::encode(std::move(picture), format, settings);
     r.outcome = r.bytes.isEmpty() ? ConvertResult::WriteFailed : ConvertResult::Encoded;
     return r;
 }

@@ -46,8 +46,10 @@ public:
                                  const WriteSettings &settings);
     // The picture a conversion writes: the file's own, or a metafile or an
     // icon stretched over its bitmap on white. Null when it cannot be read;
-    // componentFailed tells whether the component itself failed.
-    static QImage sourcePicture(const QString &path, ThumbKind kind, bool *componentFailed);
+    // componentFailed tells whether the component itself failed. rgb888:
+    // a photograph may come as Format_RGB888.
+    static QImage sourcePicture(const QString &path, ThumbKind kind, bool *componentFailed,
+                                bool rgb888 = false);
 
 private:
     struct Shared;

@@ -1,5 +1,6 @@
 #include "imagecodec.h"
 
+#include "jpegcodec.h"
 #include "rowdecoder.h"
 
 #include "platform/files.h"
@@ -499,6 +500,25 @@ DecodedImage ImageCodec::read(const QString &path, const Options &o)
     if (fmt == ImageFormat::Unknown || (o.only != ImageFormat::Unknown && fmt != o.only)) {
         delete[] data;
         return failure(fmt, QStringLiteral("not a readable image type"));
+    }
+    // Full-size JPEGs (viewing, converting) go straight through libjpeg,
+    // without the component's sixteen-bit copy of the picture.
+    const bool fullSize = !o.decodeHint.isValid() && !o.scaleTo.isValid();
+    if (fmt == ImageFormat::Jpeg && fullSize) {
+        JpegCodec::Decoded j
+            = JpegCodec::decode(reinterpret_cast<const uchar *>(data), size, o.rgb888, kMaxPixels,
+                                [&](qint64 bytes) { reserve.resize(bytes); });
+        if (j.status == JpegCodec::TooLarge) {
+            delete[] data;
+            return failure(fmt, QStringLiteral("picture too large"));
+        }
+        if (j.status == JpegCodec::Done) {
+            delete[] data;
+            DecodedImage d;
+            d.format = fmt;
+            d.image = std::move(j.image);
+            return d;
+        }
     }
     if (fmt == ImageFormat::Ico) {
         const QByteArray bytes(data, qsizetype(size));

@@ -43,6 +43,9 @@ public:
         QSize scaleTo;
         // When not Unknown, a file of any other type fails.
         ImageFormat only = ImageFormat::Unknown;
+        // A full-size JPEG may come back as Format_RGB888 (three bytes a
+        // pixel instead of four) for a caller that takes it.
+        bool rgb888 = false;
     };
 
     // Reads the file. A picture with a warning (a truncated JPEG) is a

@@ -1,9 +1,13 @@
 #include "imagewriter.h"
 
+#include "bmpencoder.h"
 #include "colourquantizer.h"
 #include "gifencoder.h"
+#include "jpegcodec.h"
 #include "platform/datafile.h"
 #include "platform/messagebox.h"
+#include "pngencoder.h"
+#include "tiffencoder.h"
 
 #include <Magick++.h>
 
@@ -198,7 +202,66 @@ QImage gifPalette(const QImage &image, const WriteSettings &s)
     return ColourQuantizer::reduce(pixels, 256, s.dither);
 }
 
+// A grey picture of image, laid on white where it is transparent.
+QImage greyOf(const QImage &image)
+{
+    // Through 32-bit pixels, as every depth's grey is made.
+    bool alpha = false;
+    return pixelsOf(image, false, alpha).convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The true-colour and grey pictures that the direct writers take (BMP:
+// true colour only), made ready for them: grey, or laid on white where the
+// format keeps no transparency. False for the palette depths, and for
+// pictures of few colours at the automatic depth, which go through the
+// component.
+enum class Direct { Rgb, Rgba, Grey };
+bool directPixels(QImage &image, ImageFormat format, const WriteSettings &s, Direct &kind)
+{
+    if (format != ImageFormat::Png && format != ImageFormat::Tiff && format != ImageFormat::Jpeg
+        && format != ImageFormat::Bmp)
+        return false;
+    if (s.depth == WriteDepth::JpegGray && format != ImageFormat::Bmp) {
+        image = greyOf(image);
+        kind = Direct::Grey;
+        return !image.isNull();
+    }
+    if (s.depth != WriteDepth::ColorTrue && s.depth != WriteDepth::Automatic)
+        return false;
+    const bool transparent = hasTransparency(image);
+    const bool alpha = transparent && keepsAlpha(format, s.depth);
+    if (transparent && !alpha) {
+        bool unused = false;
+        image = pixelsOf(image, false, unused);
+    }
+    // JPEG holds no palette: a picture of few colours is written in colour.
+    if (s.depth == WriteDepth::Automatic && !alpha && format != ImageFormat::Jpeg
+        && !ColourQuantizer::exactColours(image, 256).isNull())
+        return false;
+    kind = alpha ? Direct::Rgba : Direct::Rgb;
+    return !image.isNull();
+}
+
 } // namespace
+
+bool ImageWriter::takesRgb888(ImageFormat format, const WriteSettings &settings)
+{
+    // Grey is made from 32-bit pixels, whose conversion rounds differently
+    // from three-byte ones: the same photograph gives the same greys.
+    if (settings.depth == WriteDepth::JpegGray)
+        return false;
+    switch (format) {
+    case ImageFormat::Gif:
+        return true;
+    case ImageFormat::Png:
+    case ImageFormat::Tiff:
+    case ImageFormat::Jpeg:
+    case ImageFormat::Bmp:
+        return settings.depth == WriteDepth::ColorTrue || settings.depth == WriteDepth::Automatic;
+    default:
+        return false;
+    }
+}
 
 bool ImageWriter::canWrite(ImageFormat format)
 {
@@ -233,8 +296,8 @@ QString ImageWriter::writeFailedText(ImageFormat format)
     return QStringLiteral("Writing %1 file failed").arg(extension(format).mid(1));
 }
 
-QByteArray ImageWriter::encode(const QImage &image, ImageFormat format,
-                               const WriteSettings &settings, QString *error)
+QByteArray ImageWriter::encode(QImage image, ImageFormat format, const WriteSettings &settings,
+                               QString *error)
 {
     auto fail = [error](const QString &why) {
         if (error)
@@ -247,8 +310,26 @@ QByteArray ImageWriter::encode(const QImage &image, ImageFormat format,
         return fail(QStringLiteral("no picture"));
     if (qint64(image.width()) * image.height() > ImageCodec::kMaxPixels)
         return fail(QStringLiteral("picture too large"));
+    Direct kind;
+    if (directPixels(image, format, settings, kind)) {
+        switch (format) {
+        case ImageFormat::Png:
+            return PngEncoder::encode(std::move(image),
+                                      kind == Direct::Grey       ? PngEncoder::Kind::Grey
+                                          : kind == Direct::Rgba ? PngEncoder::Kind::Rgba
+                                                                 : PngEncoder::Kind::Rgb,
+                                      settings.pngInterlaced, error);
+        case ImageFormat::Tiff:
+            return TiffEncoder::encode(image, kind == Direct::Rgba, settings.tiffLzw, error);
+        case ImageFormat::Jpeg:
+            return JpegCodec::encode(image, settings.jpegQuality, error);
+        default:
+            return BmpEncoder::encode(image, error);
+        }
+    }
     if (format == ImageFormat::Gif) {
         const QImage indexed = gifPalette(image, settings);
+        image = QImage();
         if (indexed.isNull())
             return fail(QStringLiteral("out of memory"));
         return GifEncoder::encode(indexed, error);
@@ -293,12 +374,25 @@ QByteArray ImageWriter::encode(const QImage &image, ImageFormat format,
     }
 }
 
-int ImageWriter::encodeBytesPerPixel(ImageFormat format)
+int ImageWriter::encodeBytesPerPixel(ImageFormat format, const WriteSettings &settings)
 {
     // GIF: the palette picture (one byte) and the file, about half a byte
     // for a photograph and up to one and a half for noise while it grows.
+    // The direct writers: the file, at most about the picture's three bytes
+    // (PNG: its filtered rows, which then give way to the file as the
+    // picture is let go); JPEG: the coefficients of the whole picture, kept
+    // to make its Huffman tables.
     // The others: GraphicsMagick's copy (eight bytes) and the file.
-    return format == ImageFormat::Gif ? 3 : 8 + 2;
+    if (format == ImageFormat::Gif)
+        return 3;
+    const bool direct = format == ImageFormat::Png || format == ImageFormat::Tiff
+        || format == ImageFormat::Jpeg
+        || (format == ImageFormat::Bmp && settings.depth != WriteDepth::JpegGray);
+    if (direct
+        && (settings.depth == WriteDepth::ColorTrue || settings.depth == WriteDepth::Automatic
+            || settings.depth == WriteDepth::JpegGray))
+        return 3;
+    return 8 + 2;
 }
 
 bool ImageWriter::save(const QImage &image, const QString &path, ImageFormat format,

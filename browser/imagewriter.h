@@ -49,13 +49,18 @@ public:
     // The file's bytes; empty, with why in error, when it cannot be made.
     // Pixels with transparency keep it only in PNG and TIFF at true colour
     // or the automatic depth; everywhere else they are laid on white.
-    static QByteArray encode(const QImage &image, ImageFormat format,
+    // Passed with std::move, the picture is let go as soon as it is no
+    // longer needed.
+    static QByteArray encode(QImage image, ImageFormat format,
                              const WriteSettings &settings = WriteSettings(),
                              QString *error = nullptr);
+    // Whether encode takes a Format_RGB888 picture as it is (three bytes a
+    // pixel instead of four) rather than converting it first.
+    static bool takesRgb888(ImageFormat format, const WriteSettings &settings);
     // Bytes a pixel that encode needs at most besides the picture itself
     // (its working copy and the file it makes), for budgets of encodes
     // running side by side.
-    static int encodeBytesPerPixel(ImageFormat format);
+    static int encodeBytesPerPixel(ImageFormat format, const WriteSettings &settings);
     // Encodes and replaces path with the result whole (written beside it and
     // renamed), so a failure leaves what was there. False on failure.
     static bool save(const QImage &image, const QString &path, ImageFormat format,

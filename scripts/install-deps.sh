@@ -10,5 +10,6 @@ $SUDO apt-get install -y --no-install-recommends \
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6 \
   dbus dbus-x11 xvfb xauth x11-apps xdotool \
   libgraphicsmagick++1-dev fonts-urw-base35 libpng-dev libtiff-dev libgif-dev \
+  libjpeg-dev libdeflate-dev \
   graphicsmagick libvips-tools \
   libsane-dev sane-utils libxcb1-dev libx11-dev libx11-xcb-dev libxtst-dev

@@ -292,6 +292,58 @@ private slots:
         QVERIFY(f->ListView1->isEnabled());
     }
 
+    // A photograph converted at true colour (read as three bytes a pixel
+    // where the writer takes them) keeps every pixel in the lossless
+    // formats, and its size in all.
+    void photographAtTrueColour_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("depth");
+        for (ImageFormat f : {ImageFormat::Bmp, ImageFormat::Gif, ImageFormat::Jpeg,
+                              ImageFormat::Pcx, ImageFormat::Png, ImageFormat::Tiff})
+            for (WriteDepth d :
+                 {WriteDepth::ColorTrue, WriteDepth::Automatic, WriteDepth::JpegGray})
+                QTest::addRow("%s %d", qPrintable(ImageWriter::extension(f)), int(d))
+                    << int(f) << int(d);
+    }
+    void photographAtTrueColour()
+    {
+        QFETCH(int, format);
+        QFETCH(int, depth);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("photo.jpg");
+        WriteSettings jpeg;
+        jpeg.depth = WriteDepth::ColorTrue;
+        jpeg.jpegQuality = 90;
+        QVERIFY(
+            ImageWriter::save(fixtures::busyPicture(150, 100), source, ImageFormat::Jpeg, jpeg));
+        const QImage original = ImageCodec::read(source).image;
+        QVERIFY(!original.isNull());
+
+        WriteSettings s;
+        s.depth = WriteDepth(depth);
+        const ConvertResult r
+            = ConvertJob::convert(source, ThumbKind::Picture, ImageFormat(format), s);
+        QCOMPARE(int(r.outcome), int(ConvertResult::Encoded));
+        QCOMPARE(int(sniffImageFormat(r.bytes.left(256))), format);
+        const QString out = dir.filePath("out");
+        QVERIFY(fixtures::writeBytes(out, r.bytes));
+        const QImage back = ImageCodec::read(out).image;
+        QCOMPARE(back.size(), original.size());
+        const bool lossless
+            = ImageFormat(format) != ImageFormat::Jpeg && ImageFormat(format) != ImageFormat::Gif;
+        if (!lossless)
+            return;
+        QImage want = original.convertToFormat(QImage::Format_RGB32);
+        if (s.depth == WriteDepth::JpegGray) {
+            if (ImageFormat(format) == ImageFormat::Bmp || ImageFormat(format) == ImageFormat::Pcx)
+                return; // a palette of greys: checked with the writer's own tests
+            want = want.convertToFormat(QImage::Format_Grayscale8)
+                       .convertToFormat(QImage::Format_RGB32);
+        }
+        QCOMPARE(back.convertToFormat(QImage::Format_RGB32), want);
+    }
+
     void outputNames_data()
     {
         QTest::addColumn<QString>("name");

@@ -1,0 +1,39 @@
+#include "pixelrows.h"
+
+#include <cstring>
+
+void packRow(const QImage &img, int y, int x0, int dx, int count, int channels, uchar *out)
+{
+    const uchar *line = img.constScanLine(y);
+    if (channels == 1) {
+        for (int i = 0, x = x0; i < count; ++i, x += dx)
+            out[i] = line[x];
+        return;
+    }
+    if (img.format() == QImage::Format_RGB888) {
+        if (dx == 1) {
+            std::memcpy(out, line + 3 * x0, size_t(count) * 3);
+            return;
+        }
+        for (int i = 0, x = x0; i < count; ++i, x += dx, out += 3)
+            std::memcpy(out, line + 3 * x, 3);
+        return;
+    }
+    const auto *px = reinterpret_cast<const QRgb *>(line);
+    if (channels == 4) {
+        for (int i = 0, x = x0; i < count; ++i, x += dx, out += 4) {
+            const QRgb c = px[x];
+            out[0] = uchar(qRed(c));
+            out[1] = uchar(qGreen(c));
+            out[2] = uchar(qBlue(c));
+            out[3] = uchar(qAlpha(c));
+        }
+        return;
+    }
+    for (int i = 0, x = x0; i < count; ++i, x += dx, out += 3) {
+        const QRgb c = px[x];
+        out[0] = uchar(qRed(c));
+        out[1] = uchar(qGreen(c));
+        out[2] = uchar(qBlue(c));
+    }
+}
