@@ -84,12 +84,8 @@ frmInet::frmInet(QWidget *parent) : QDialog(parent)
                            MessagePicture::RecordNew, false);
     cmdExit
         = MessageButton(Panel3D1, "cmdExit", QStringLiteral("Exit"), MessagePicture::Exit, true);
-    int y = 2;
-    for (QToolButton *b :
-         {cmdWhichFaxes, cmdForward, cmdStore, cmdView, cmdDelete, cmdNew, cmdExit}) {
-        b->move((Panel3D1->width() - b->width()) / 2, y);
-        y += 42;
-    }
+    stackButtons(Panel3D1,
+                 {cmdWhichFaxes, cmdForward, cmdStore, cmdView, cmdDelete, cmdNew, cmdExit}, 2, 42);
 
     connect(lstFaxes, &QListWidget::currentRowChanged, this, [this] { lstFaxes_Click(); });
     connect(txtComments, &QPlainTextEdit::textChanged, this, [] { gCommentsDirty = 1; });

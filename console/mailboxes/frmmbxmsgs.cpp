@@ -95,11 +95,7 @@ frmMBXMsgs::frmMBXMsgs(QWidget *parent) : QDialog(parent)
     cmdDelete
         = faceButton(Panel3D1, "cmdDelete", QStringLiteral("Delete Mailbox"), ButtonFace::Delete);
     cmdExit = faceButton(Panel3D1, "cmdExit", QStringLiteral("Exit"), ButtonFace::Exit);
-    int y = px(90);
-    for (QToolButton *b : {cmdMsgs, cmdFaxes, cmdEdit, cmdDelete, cmdExit}) {
-        b->move((Panel3D1->width() - b->width()) / 2, y);
-        y += px(645);
-    }
+    stackButtons(Panel3D1, {cmdMsgs, cmdFaxes, cmdEdit, cmdDelete, cmdExit}, px(90), px(645));
 
     // No control leads to the internet messages: the button lies below the
     // window's visible area, invisible.

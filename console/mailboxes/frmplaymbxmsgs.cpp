@@ -33,43 +33,31 @@
 
 namespace {
 
-constexpr int kFileRole = Qt::UserRole + 1;
 constexpr int kFaxRole = Qt::UserRole + 2;
-
-const QString kNewCaption = QStringLiteral(" - NEW Messages");
-const QString kSavedCaption = QStringLiteral(" - SAVED Messages");
 
 } // namespace
 
-frmPlayMBXMsgs::frmPlayMBXMsgs(QWidget *parent) : QDialog(parent)
+frmPlayMBXMsgs::frmPlayMBXMsgs(QWidget *parent)
+    : MailboxItemsWindow(parent, QStringLiteral("Messages"), kNewMessagePattern,
+                         kSavedMessagePattern)
 {
     // The caption is the view's: set when the list is loaded.
     setUpMailboxDialog(this, QStringLiteral("frmPlayMBXMsgs"), QString(),
                        QSize(px(6750), px(5265)));
     PaintDesignedGrey(this);
 
-    const QFont fixed = MailboxListFont();
-    const int cw = QFontMetrics(fixed).horizontalAdvance(QLatin1Char('M'));
-
     lstMessages = new QListWidget(this);
     lstMessages->setObjectName(QStringLiteral("lstMessages"));
     lstMessages->setAccessibleName(QStringLiteral("Messages"));
-    lstMessages->setFont(fixed);
+    lstMessages->setFont(MailboxListFont());
     lstMessages->setSortingEnabled(true);
     lstMessages->setGeometry(8, 24, 364, 148);
     const int textLeft = 8 + lstMessages->frameWidth() + 2;
-    auto head = [&](const char *name, const QString &text, int column) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(QLatin1String(name));
-        l->move(textLeft + column * cw, 6);
-        l->adjustSize();
-        return l;
-    };
-    Label1 = head("Label1", QStringLiteral("Filename"), 0);
-    lblDate = head("lblDate", QStringLiteral("Date"), 14);
-    Label3 = head("Label3", QStringLiteral("Time"), 24);
-    Label2 = head("Label2", QStringLiteral("Secs"), 32);
-    Label4 = head("Label4", QStringLiteral("Fax"), 37);
+    Label1 = columnHeading("Label1", QStringLiteral("Filename"), textLeft, 0);
+    lblDate = columnHeading("lblDate", QStringLiteral("Date"), textLeft, 14);
+    Label3 = columnHeading("Label3", QStringLiteral("Time"), textLeft, 24);
+    Label2 = columnHeading("Label2", QStringLiteral("Secs"), textLeft, 32);
+    Label4 = columnHeading("Label4", QStringLiteral("Fax"), textLeft, 37);
 
     SSFrame1 = new QGroupBox(QStringLiteral("Channel"), this);
     SSFrame1->setObjectName(QStringLiteral("SSFrame1"));
@@ -167,21 +155,18 @@ frmPlayMBXMsgs::frmPlayMBXMsgs(QWidget *parent) : QDialog(parent)
     cmdPlayOptions = MessageButton(Panel3D1, "cmdPlayOptions", QStringLiteral("Play Options"),
                                    MessagePicture::PlayOptions);
     cmdExit = MessageButton(Panel3D1, "cmdExit", QStringLiteral("Exit"), MessagePicture::Exit);
-    int y = 2;
-    for (QToolButton *b : {cmdWhichMsgs, cmdForward, cmdStore, cmdView, cmdDelete, cmdNew,
-                           cmdPlayOptions, cmdExit}) {
-        b->move((Panel3D1->width() - b->width()) / 2, y);
-        y += 42;
-    }
+    stackButtons(
+        Panel3D1,
+        {cmdWhichMsgs, cmdForward, cmdStore, cmdView, cmdDelete, cmdNew, cmdPlayOptions, cmdExit},
+        2, 42);
     setPicture(cmdView, MessagePicture::View, false);
     showIdleButtons();
 
-    mComments = std::make_unique<ItemComments>(
-        this, txtComments, lstMessages,
-        [](const QListWidgetItem *item) { return MessageCommentName(messageOf(item)); });
-    connect(lstMessages, &QListWidget::currentRowChanged, this, [this] { lstMessages_Click(); });
-    connect(txtComments, &QPlainTextEdit::textChanged, this, [] { gCommentsDirty = 1; });
-    connect(cmdWhichMsgs, &QToolButton::clicked, this, &frmPlayMBXMsgs::cmdWhichMsgs_Click);
+    keepComments(lstMessages, txtComments,
+                 [](const QListWidgetItem *item) { return MessageCommentName(messageOf(item)); });
+    setSwitch(cmdWhichMsgs,
+              {{cmdStore, MessagePicture::Save}, {cmdNew, MessagePicture::RecordNew}});
+    connect(cmdWhichMsgs, &QToolButton::clicked, this, &frmPlayMBXMsgs::switchItems);
     connect(cmdNew, &QToolButton::clicked, this, &frmPlayMBXMsgs::cmdNew_Click);
     connect(cmdStore, &QToolButton::clicked, this, &frmPlayMBXMsgs::cmdStore_Click);
     connect(cmdDelete, &QToolButton::clicked, this, &frmPlayMBXMsgs::cmdDelete_Click);
@@ -205,11 +190,7 @@ frmPlayMBXMsgs::frmPlayMBXMsgs(QWidget *parent) : QDialog(parent)
     const int line = ReadConsoleLine();
     optChan[line >= 1 && line <= 8 ? line : 1]->setChecked(true);
     gLocalChannel = QString::number(line >= 1 && line <= 8 ? line : 1);
-    gCommentsDirty = 0;
-    gCurrentMailbox = gSelectedMailbox;
-    setWindowTitle(gCurrentMailbox + kNewCaption);
-    fillMessageList(kNewMessagePattern);
-    lstMessages_Click();
+    showItems(true);
     setCursor(Qt::ArrowCursor);
 }
 
@@ -221,21 +202,6 @@ frmPlayMBXMsgs::~frmPlayMBXMsgs()
         EngineConversation::instance().setMailboxLog(nullptr);
 }
 
-QString frmPlayMBXMsgs::messageOf(const QListWidgetItem *item)
-{
-    return item ? item->data(kFileRole).toString() : QString();
-}
-
-bool frmPlayMBXMsgs::showingNew() const
-{
-    return windowTitle() == gCurrentMailbox + kNewCaption;
-}
-
-QString frmPlayMBXMsgs::folder() const
-{
-    return programPath(gCurrentMailbox);
-}
-
 void frmPlayMBXMsgs::setPicture(QToolButton *button, MessagePicture which, bool on)
 {
     SetMessagePicture(button, which, on);
@@ -243,20 +209,24 @@ void frmPlayMBXMsgs::setPicture(QToolButton *button, MessagePicture which, bool 
 
 // ---------------------------------------------------------------- the list
 
-void frmPlayMBXMsgs::fillMessageList(const QString &pattern)
+void frmPlayMBXMsgs::fillList(const QString &pattern)
 {
     const QList<MessageListEntry> entries = MessageListEntries(folder(), pattern);
     if (entries.isEmpty())
         return;
     const QSignalBlocker block(lstMessages);
     for (const MessageListEntry &e : entries) {
-        auto *item = new QListWidgetItem(e.line);
-        item->setData(kFileRole, e.file);
+        QListWidgetItem *item = newLine(e.line, e.file);
         item->setData(kFaxRole, e.hasFax);
         lstMessages->addItem(item);
     }
     if (lstMessages->currentRow() < 0)
         lstMessages->setCurrentRow(0);
+}
+
+void frmPlayMBXMsgs::selectionMoved()
+{
+    lstMessages_Click();
 }
 
 void frmPlayMBXMsgs::lstMessages_Click()
@@ -268,54 +238,14 @@ void frmPlayMBXMsgs::lstMessages_Click()
     setPicture(cmdView, MessagePicture::View, item && item->data(kFaxRole).toBool());
 }
 
-void frmPlayMBXMsgs::removeSelectedLine(int index)
-{
-    mComments->removeLine(index);
-    lstMessages_Click();
-}
-
-void frmPlayMBXMsgs::cmdWhichMsgs_Click()
-{
-    BusyPointer busy(this);
-    if (!mComments->saveIfChanged())
-        return;
-    {
-        const QSignalBlocker block(lstMessages);
-        lstMessages->clear();
-    }
-    mComments->clear();
-    if (!showingNew()) {
-        setWindowTitle(gCurrentMailbox + kNewCaption);
-        setPicture(cmdWhichMsgs, MessagePicture::SavedMessages, true);
-        cmdWhichMsgs->setAccessibleName(QStringLiteral("Show Saved Messages"));
-        fillMessageList(kNewMessagePattern);
-        setPicture(cmdStore, MessagePicture::Save, true);
-        setPicture(cmdNew, MessagePicture::RecordNew, true);
-    } else {
-        setPicture(cmdWhichMsgs, MessagePicture::NewMessages, true);
-        cmdWhichMsgs->setAccessibleName(QStringLiteral("Show New Messages"));
-        setWindowTitle(gCurrentMailbox + kSavedCaption);
-        fillMessageList(kSavedMessagePattern);
-        setPicture(cmdStore, MessagePicture::Save, false);
-        setPicture(cmdNew, MessagePicture::RecordNew, false);
-    }
-    cmdWhichMsgs->setToolTip(cmdWhichMsgs->accessibleName());
-    lstMessages_Click();
-}
-
 // ---------------------------------------------------------------- new, save, delete, view
 
 void frmPlayMBXMsgs::cmdNew_Click()
 {
     const QString title = QStringLiteral("Record New Message");
     QString number;
-    if (!TakeNewMessageNumber(gCurrentMailbox, &number)) {
-        plat::messageBox(this,
-                         QStringLiteral("The profile of the mailbox ") + gCurrentMailbox
-                             + QStringLiteral(" could not be read."),
-                         title, plat::MsgIcon::Exclamation);
+    if (!takeNumber(&number, title))
         return;
-    }
     gMessageFolder = folder();
     gMessageFileName = QStringLiteral("VOICEMSG.") + number;
     gNoExtensionsButton = 1;
@@ -328,13 +258,8 @@ void frmPlayMBXMsgs::cmdNew_Click()
     const QString recorded = plat::findNoCase(gMessageFolder, gMessageFileName);
     if (recorded.isEmpty())
         return;
-    if (!AdvanceMessageCounter(gCurrentMailbox, number))
-        plat::messageBox(this,
-                         QStringLiteral("The next message number could not be stored in the "
-                                        "profile of the mailbox ")
-                             + gCurrentMailbox + QLatin1Char('.'),
-                         title, plat::MsgIcon::Exclamation);
-    fillMessageList(recorded);
+    advanceNumber(number, title);
+    fillList(recorded);
     for (int i = 0; i < lstMessages->count(); ++i) {
         if (messageOf(lstMessages->item(i)) == recorded)
             lstMessages->setCurrentRow(i);
@@ -344,48 +269,26 @@ void frmPlayMBXMsgs::cmdNew_Click()
 void frmPlayMBXMsgs::cmdStore_Click()
 {
     const QString title = QStringLiteral("Save Message");
-    QListWidgetItem *item = lstMessages->currentItem();
-    if (!item) {
-        plat::messageBox(this, QStringLiteral("There are no messages to save."), title);
+    QListWidgetItem *item = selectedOrSay(QStringLiteral("There are no messages to save."), title);
+    if (!item)
         return;
-    }
     if (!mComments->saveIfChanged())
         return;
     const int index = lstMessages->currentRow();
     const QString file = messageOf(item);
     QString detail;
-    switch (SaveMailboxMessage(folder(), file, item->data(kFaxRole).toBool(), &detail)) {
-    case MessageChange::Done:
-        removeSelectedLine(index);
-        return;
-    case MessageChange::Refused:
-        plat::messageBox(this,
-                         QStringLiteral("The message ") + file
-                             + QStringLiteral(" cannot be saved: ") + detail
-                             + QStringLiteral(" already exists."),
-                         title, plat::MsgIcon::Exclamation);
-        return;
-    case MessageChange::Failed:
-        plat::messageBox(this,
-                         QStringLiteral("The message ") + file
-                             + QStringLiteral(" could not be saved; it is kept as it was."),
-                         title, plat::MsgIcon::Exclamation);
-        return;
-    }
+    const MessageChange saved
+        = SaveMailboxMessage(folder(), file, item->data(kFaxRole).toBool(), &detail);
+    saveEnded(saved, index, QStringLiteral("message ") + file, detail, title);
 }
 
 void frmPlayMBXMsgs::cmdDelete_Click()
 {
     BusyPointer busy(this);
-    QListWidgetItem *item = lstMessages->currentItem();
-    if (!item) {
-        plat::messageBox(this, QStringLiteral("There are no messages to delete."),
-                         QStringLiteral("Delete Message"));
-        return;
-    }
-    if (plat::ask(this, QStringLiteral("Deleting mailbox message.  Continue?"),
-                  QStringLiteral("Deleting Message"))
-        != plat::MsgYes)
+    QListWidgetItem *item = selectedToDelete(
+        QStringLiteral("There are no messages to delete."), QStringLiteral("Delete Message"),
+        QStringLiteral("Deleting mailbox message.  Continue?"), QStringLiteral("Deleting Message"));
+    if (!item)
         return;
     const int index = lstMessages->currentRow();
     const QString file = messageOf(item);
@@ -434,13 +337,9 @@ void frmPlayMBXMsgs::cmdView_Click()
 
 void frmPlayMBXMsgs::cmdForward_Click()
 {
-    QListWidgetItem *item = lstMessages->currentItem();
-    if (!item) {
-        plat::messageBox(this, QStringLiteral("There are no messages to Forward."),
-                         QStringLiteral("Forward Message"));
-    } else {
+    if (const QListWidgetItem *item = selectedOrSay(
+            QStringLiteral("There are no messages to Forward."), QStringLiteral("Forward Message")))
         forwardMessage(messageOf(item), item->data(kFaxRole).toBool());
-    }
     EndForward();
     setCursor(Qt::ArrowCursor);
 }
@@ -484,10 +383,7 @@ bool frmPlayMBXMsgs::forwardMessage(const QString &message, bool hasFax)
     }
     if (hasFax)
         gForwardFaxName = MessageFaxBase(message);
-    {
-        BusyPointer busy(this);
-        OpenWindow(QStringLiteral("frmForwardFaxMsg"), this, QStringLiteral("Forwarding"));
-    }
+    openForwarding();
     RemoveMailboxFile(dir, kForwardTemp);
     RemoveMailboxFile(dir, kAnnotationTemp);
     return true;
@@ -512,14 +408,8 @@ void frmPlayMBXMsgs::cmdExit_Click()
     accept();
 }
 
-void frmPlayMBXMsgs::done(int result)
+void frmPlayMBXMsgs::unload()
 {
-    // A comment that cannot be written keeps the window open, so no typed
-    // text is lost.
-    if (!mComments->saveIfChanged()) {
-        setCursor(Qt::ArrowCursor);
-        return;
-    }
     gMailboxPlayerMode = 0;
     gNoExtensionsButton = 0;
     tmrTimer->stop();
@@ -527,8 +417,6 @@ void frmPlayMBXMsgs::done(int result)
         SetMailboxPlayerView(nullptr);
     if (EngineConversation::instance().mailboxLog() == List1)
         EngineConversation::instance().setMailboxLog(nullptr);
-    setCursor(Qt::ArrowCursor);
-    QDialog::done(result);
 }
 
 // ---------------------------------------------------------------- the player
@@ -548,7 +436,7 @@ bool frmPlayMBXMsgs::eventFilter(QObject *watched, QEvent *event)
                  && !Panel3D2->childAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
             pnlPRButton->clear();
     }
-    return QDialog::eventFilter(watched, event);
+    return MailboxItemsWindow::eventFilter(watched, event);
 }
 
 void frmPlayMBXMsgs::playStep(int step)

@@ -4,13 +4,9 @@
 // shows the fax that came with one, keeps a comment on each, and prepares
 // a forward with an optional spoken annotation.
 #include "console/core/mailboxplayerview.h"
-#include "itemcomments.h"
-#include "messagepictures.h"
-
-#include <QDialog>
+#include "mailboxitemswindow.h"
 
 #include <array>
-#include <memory>
 
 class QColor;
 class QFrame;
@@ -25,7 +21,7 @@ class QRadioButton;
 class QTimer;
 class QToolButton;
 
-class frmPlayMBXMsgs : public QDialog, public MailboxPlayerView
+class frmPlayMBXMsgs : public MailboxItemsWindow, public MailboxPlayerView
 {
     Q_OBJECT
 public:
@@ -66,13 +62,8 @@ public:
     QToolButton *cmdPlayOptions = nullptr;
     QToolButton *cmdExit = nullptr;
 
-    // The message file a list line stands for (kept with the line, so a
-    // number of four digits is served whole).
-    static QString messageOf(const QListWidgetItem *item);
-    bool showingNew() const;
-
-    // Every way the window closes (Exit, the close box, Escape) unloads it.
-    void done(int result) override;
+    // The message file a list line stands for.
+    static QString messageOf(const QListWidgetItem *item) { return itemOf(item); }
 
     // The player's view, served by the Play/Record window's reply handler.
     void setTimerEnabled(bool enabled) override;
@@ -88,10 +79,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QString folder() const;
-    void fillMessageList(const QString &pattern);
+    void fillList(const QString &pattern) override;
+    void selectionMoved() override;
+    void unload() override;
     void lstMessages_Click();
-    void cmdWhichMsgs_Click();
     void cmdNew_Click();
     void cmdStore_Click();
     void cmdDelete_Click();
@@ -99,7 +90,6 @@ private:
     void cmdForward_Click();
     bool forwardMessage(const QString &message, bool hasFax);
     void cmdExit_Click();
-    void removeSelectedLine(int index);
 
     void cmdPlay_Click();
     void playStep(int step);
@@ -112,7 +102,6 @@ private:
 
     void setPicture(QToolButton *button, MessagePicture which, bool on);
 
-    std::unique_ptr<ItemComments> mComments;
     QString mLastCommand;
     bool mUnloading = false;
 };

@@ -26,44 +26,26 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-namespace {
-
-constexpr int kBaseRole = Qt::UserRole + 1;
-
-const QString kNewCaption = QStringLiteral(" - NEW Faxes");
-const QString kSavedCaption = QStringLiteral(" - SAVED Faxes");
-
-} // namespace
-
-frmViewMBXFaxes::frmViewMBXFaxes(QWidget *parent) : QDialog(parent)
+frmViewMBXFaxes::frmViewMBXFaxes(QWidget *parent)
+    : MailboxItemsWindow(parent, QStringLiteral("Faxes"), kNewFaxPattern, kSavedFaxPattern)
 {
     // The caption is the view's: set when the list is loaded.
     setUpMailboxDialog(this, QStringLiteral("frmViewMBXFaxes"), QString(),
                        QSize(px(5850), px(4665)));
-
-    const QFont fixed = MailboxListFont();
-    const int cw = QFontMetrics(fixed).horizontalAdvance(QLatin1Char('M'));
 
     Panel3D2 = makeFramePanel(this, QStringLiteral("Panel3D2"), QFrame::Sunken);
     Panel3D2->setGeometry(8, 24, 310, 156);
     lstFaxes = new QListWidget(Panel3D2);
     lstFaxes->setObjectName(QStringLiteral("lstFaxes"));
     lstFaxes->setAccessibleName(QStringLiteral("Faxes"));
-    lstFaxes->setFont(fixed);
+    lstFaxes->setFont(MailboxListFont());
     lstFaxes->setSortingEnabled(true);
     lstFaxes->setGeometry(2, 2, 306, 152);
     const int textLeft = 8 + 2 + lstFaxes->frameWidth() + 2;
-    auto head = [&](const char *name, const QString &text, int column) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(QLatin1String(name));
-        l->move(textLeft + column * cw, 6);
-        l->adjustSize();
-        return l;
-    };
-    Label1 = head("Label1", QStringLiteral("Filename"), 0);
-    Label2 = head("Label2", QStringLiteral("Date"), 13);
-    Label3 = head("Label3", QStringLiteral("Time"), 23);
-    Label4 = head("Label4", QStringLiteral("Pages"), 31);
+    Label1 = columnHeading("Label1", QStringLiteral("Filename"), textLeft, 0);
+    Label2 = columnHeading("Label2", QStringLiteral("Date"), textLeft, 13);
+    Label3 = columnHeading("Label3", QStringLiteral("Time"), textLeft, 23);
+    Label4 = columnHeading("Label4", QStringLiteral("Pages"), textLeft, 31);
 
     txtComments = CommentPane(this, QRect(8, 206, 310, 96), &Label5);
 
@@ -81,19 +63,13 @@ frmViewMBXFaxes::frmViewMBXFaxes(QWidget *parent) : QDialog(parent)
     cmdNew = MessageButton(Panel3D1, "cmdNew", QStringLiteral("Copy a Fax Document In"),
                            MessagePicture::RecordNew);
     cmdExit = MessageButton(Panel3D1, "cmdExit", QStringLiteral("Exit"), MessagePicture::Exit);
-    int y = 2;
-    for (QToolButton *b :
-         {cmdWhichFaxes, cmdView, cmdForward, cmdStore, cmdDelete, cmdNew, cmdExit}) {
-        b->move((Panel3D1->width() - b->width()) / 2, y);
-        y += 42;
-    }
+    stackButtons(Panel3D1,
+                 {cmdWhichFaxes, cmdView, cmdForward, cmdStore, cmdDelete, cmdNew, cmdExit}, 2, 42);
 
-    mComments = std::make_unique<ItemComments>(
-        this, txtComments, lstFaxes,
-        [](const QListWidgetItem *item) { return FaxCommentName(faxOf(item)); });
-    connect(lstFaxes, &QListWidget::currentRowChanged, this, [this] { mComments->follow(); });
-    connect(txtComments, &QPlainTextEdit::textChanged, this, [] { gCommentsDirty = 1; });
-    connect(cmdWhichFaxes, &QToolButton::clicked, this, &frmViewMBXFaxes::cmdWhichFaxes_Click);
+    keepComments(lstFaxes, txtComments,
+                 [](const QListWidgetItem *item) { return FaxCommentName(faxOf(item)); });
+    setSwitch(cmdWhichFaxes, {{cmdStore, MessagePicture::Save}});
+    connect(cmdWhichFaxes, &QToolButton::clicked, this, &frmViewMBXFaxes::switchItems);
     connect(cmdView, &QToolButton::clicked, this, &frmViewMBXFaxes::cmdView_Click);
     connect(cmdForward, &QToolButton::clicked, this, &frmViewMBXFaxes::cmdForward_Click);
     connect(cmdStore, &QToolButton::clicked, this, &frmViewMBXFaxes::cmdStore_Click);
@@ -105,84 +81,27 @@ frmViewMBXFaxes::frmViewMBXFaxes(QWidget *parent) : QDialog(parent)
     });
 
     // Load.
-    gCommentsDirty = 0;
-    gCurrentMailbox = gSelectedMailbox;
-    showView(true);
+    showItems(true);
     setCursor(Qt::ArrowCursor);
 }
 
-QString frmViewMBXFaxes::faxOf(const QListWidgetItem *item)
-{
-    return item ? item->data(kBaseRole).toString() : QString();
-}
-
-bool frmViewMBXFaxes::showingNew() const
-{
-    return windowTitle() == gCurrentMailbox + kNewCaption;
-}
-
-QString frmViewMBXFaxes::folder() const
-{
-    return programPath(gCurrentMailbox);
-}
-
-// ---------------------------------------------------------------- the list
-
-void frmViewMBXFaxes::fillFaxList(const QString &pattern)
+void frmViewMBXFaxes::fillList(const QString &pattern)
 {
     const QSignalBlocker block(lstFaxes);
-    for (const FaxListEntry &e : FaxListEntries(folder(), pattern)) {
-        auto *item = new QListWidgetItem(e.line);
-        item->setData(kBaseRole, e.base);
-        lstFaxes->addItem(item);
-    }
+    for (const FaxListEntry &e : FaxListEntries(folder(), pattern))
+        lstFaxes->addItem(newLine(e.line, e.base));
     if (lstFaxes->count() > 0)
         lstFaxes->setCurrentRow(0);
-}
-
-void frmViewMBXFaxes::showView(bool newFaxes)
-{
-    {
-        const QSignalBlocker block(lstFaxes);
-        lstFaxes->clear();
-    }
-    mComments->clear();
-    setWindowTitle(gCurrentMailbox + (newFaxes ? kNewCaption : kSavedCaption));
-    // The switch shows the list a click brings.
-    SetMessagePicture(cmdWhichFaxes,
-                      newFaxes ? MessagePicture::SavedMessages : MessagePicture::NewMessages, true);
-    cmdWhichFaxes->setAccessibleName(newFaxes ? QStringLiteral("Show Saved Faxes")
-                                              : QStringLiteral("Show New Faxes"));
-    cmdWhichFaxes->setToolTip(cmdWhichFaxes->accessibleName());
-    SetMessagePicture(cmdStore, MessagePicture::Save, newFaxes);
-    fillFaxList(newFaxes ? kNewFaxPattern : kSavedFaxPattern);
-    mComments->follow();
-}
-
-void frmViewMBXFaxes::removeSelectedLine(int index)
-{
-    mComments->removeLine(index);
-    mComments->follow();
-}
-
-void frmViewMBXFaxes::cmdWhichFaxes_Click()
-{
-    BusyPointer busy(this);
-    if (!mComments->saveIfChanged())
-        return;
-    showView(!showingNew());
 }
 
 // ---------------------------------------------------------------- view, save, delete
 
 void frmViewMBXFaxes::cmdView_Click()
 {
-    const QListWidgetItem *item = lstFaxes->currentItem();
-    if (!item) {
-        plat::messageBox(this, QStringLiteral("There are no Faxes to view."),
-                         QStringLiteral("View Fax"));
+    const QListWidgetItem *item
+        = selectedOrSay(QStringLiteral("There are no Faxes to view."), QStringLiteral("View Fax"));
+    if (!item)
         return;
-    }
     BusyPointer busy(this);
     // Page 1; the viewer finds the fax's other pages beside it.
     gViewerFile = plat::joinPath(folder(), faxOf(item) + QStringLiteral(".001"));
@@ -192,11 +111,10 @@ void frmViewMBXFaxes::cmdView_Click()
 void frmViewMBXFaxes::cmdStore_Click()
 {
     const QString title = QStringLiteral("Save Fax");
-    const QListWidgetItem *item = lstFaxes->currentItem();
-    if (!item) {
-        plat::messageBox(this, QStringLiteral("There are no Faxes to save."), title);
+    const QListWidgetItem *item
+        = selectedOrSay(QStringLiteral("There are no Faxes to save."), title);
+    if (!item)
         return;
-    }
     if (!showingNew() || !mComments->saveIfChanged())
         return;
     const int index = lstFaxes->currentRow();
@@ -207,36 +125,15 @@ void frmViewMBXFaxes::cmdStore_Click()
         BusyPointer busy(this);
         saved = SaveMailboxFax(folder(), base, &detail);
     }
-    switch (saved) {
-    case MessageChange::Done:
-        removeSelectedLine(index);
-        return;
-    case MessageChange::Refused:
-        plat::messageBox(this,
-                         QStringLiteral("The fax ") + base + QStringLiteral(" cannot be saved: ")
-                             + detail + QStringLiteral(" already exists."),
-                         title, plat::MsgIcon::Exclamation);
-        return;
-    case MessageChange::Failed:
-        plat::messageBox(this,
-                         QStringLiteral("The fax ") + base
-                             + QStringLiteral(" could not be saved; it is kept as it was."),
-                         title, plat::MsgIcon::Exclamation);
-        return;
-    }
+    saveEnded(saved, index, QStringLiteral("fax ") + base, detail, title);
 }
 
 void frmViewMBXFaxes::cmdDelete_Click()
 {
-    QListWidgetItem *item = lstFaxes->currentItem();
-    if (!item) {
-        plat::messageBox(this, QStringLiteral("There are no faxes to delete."),
-                         QStringLiteral("Delete Fax"));
-        return;
-    }
-    if (plat::ask(this, QStringLiteral("Deleting mailbox fax.  Continue?"),
-                  QStringLiteral("Deleting Fax"))
-        != plat::MsgYes)
+    QListWidgetItem *item = selectedToDelete(
+        QStringLiteral("There are no faxes to delete."), QStringLiteral("Delete Fax"),
+        QStringLiteral("Deleting mailbox fax.  Continue?"), QStringLiteral("Deleting Fax"));
+    if (!item)
         return;
     const int index = lstFaxes->currentRow();
     const QString base = faxOf(item);
@@ -273,13 +170,8 @@ void frmViewMBXFaxes::cmdNew_Click()
         return;
     BusyPointer busy(this);
     QString number;
-    if (!TakeNewMessageNumber(gCurrentMailbox, &number)) {
-        plat::messageBox(this,
-                         QStringLiteral("The profile of the mailbox ") + gCurrentMailbox
-                             + QStringLiteral(" could not be read."),
-                         title, plat::MsgIcon::Exclamation);
+    if (!takeNumber(&number, title))
         return;
-    }
     QString detail;
     switch (CopyFaxDocumentIn(gProgramDir, document, folder(), number, &detail)) {
     case FaxCopy::Done:
@@ -299,14 +191,9 @@ void frmViewMBXFaxes::cmdNew_Click()
                          title, plat::MsgIcon::Exclamation);
         return;
     }
-    if (!AdvanceMessageCounter(gCurrentMailbox, number))
-        plat::messageBox(this,
-                         QStringLiteral("The next message number could not be stored in the "
-                                        "profile of the mailbox ")
-                             + gCurrentMailbox + QLatin1Char('.'),
-                         title, plat::MsgIcon::Exclamation);
+    advanceNumber(number, title);
     // The new faxes, with the copy selected.
-    showView(true);
+    showItems(true);
     const QString base = QStringLiteral("RECV") + number;
     for (int i = 0; i < lstFaxes->count(); ++i) {
         if (faxOf(lstFaxes->item(i)).compare(base, Qt::CaseInsensitive) == 0)
@@ -322,11 +209,8 @@ void frmViewMBXFaxes::cmdNew_Click()
 
 void frmViewMBXFaxes::cmdForward_Click()
 {
-    const QListWidgetItem *item = lstFaxes->currentItem();
-    if (!item)
-        plat::messageBox(this, QStringLiteral("There are no Faxes to forward."),
-                         QStringLiteral("Forward Fax"));
-    else
+    if (const QListWidgetItem *item = selectedOrSay(
+            QStringLiteral("There are no Faxes to forward."), QStringLiteral("Forward Fax")))
         forwardFax(faxOf(item));
     // Nothing of this forward is left for a later one to carry.
     EndForward();
@@ -356,27 +240,16 @@ bool frmViewMBXFaxes::forwardFax(const QString &faxBase)
             return false;
         }
     }
-    {
-        BusyPointer busy(this);
-        OpenWindow(QStringLiteral("frmForwardFaxMsg"), this, QStringLiteral("Forwarding"));
-    }
+    openForwarding();
     RemoveMailboxFile(dir, kAnnotationTemp);
     return true;
 }
 
 // ---------------------------------------------------------------- unload
 
-void frmViewMBXFaxes::done(int result)
+void frmViewMBXFaxes::unload()
 {
-    // A comment that cannot be written keeps the window open, so no typed
-    // text is lost.
-    if (!mComments->saveIfChanged()) {
-        setCursor(Qt::ArrowCursor);
-        return;
-    }
     EndForward();
-    setCursor(Qt::ArrowCursor);
-    QDialog::done(result);
 }
 
 void RegisterMailboxFaxesWindow()

@@ -3,11 +3,7 @@
 // count: shows a fax in the viewer, saves or deletes it, copies a fax
 // document of the program folder in as a new fax, keeps a comment on each,
 // and prepares a forward with an optional spoken annotation.
-#include "itemcomments.h"
-
-#include <QDialog>
-
-#include <memory>
+#include "mailboxitemswindow.h"
 
 class QFrame;
 class QLabel;
@@ -16,7 +12,7 @@ class QListWidgetItem;
 class QPlainTextEdit;
 class QToolButton;
 
-class frmViewMBXFaxes : public QDialog
+class frmViewMBXFaxes : public MailboxItemsWindow
 {
     Q_OBJECT
 public:
@@ -39,28 +35,18 @@ public:
     QToolButton *cmdNew = nullptr;
     QToolButton *cmdExit = nullptr;
 
-    // The fax base (RECVnnn or RESTnnn) a list line stands for, kept with
-    // the line so a number of four digits is served whole.
-    static QString faxOf(const QListWidgetItem *item);
-    bool showingNew() const;
-
-    // Every way the window closes (Exit, the close box, Escape) unloads it.
-    void done(int result) override;
+    // The fax base (RECVnnn or RESTnnn) a list line stands for.
+    static QString faxOf(const QListWidgetItem *item) { return itemOf(item); }
 
 private:
-    QString folder() const;
-    void fillFaxList(const QString &pattern);
-    void showView(bool newFaxes);
-    void cmdWhichFaxes_Click();
+    void fillList(const QString &pattern) override;
+    void unload() override;
     void cmdView_Click();
     void cmdStore_Click();
     void cmdDelete_Click();
     void cmdNew_Click();
     void cmdForward_Click();
     bool forwardFax(const QString &faxBase);
-    void removeSelectedLine(int index);
-
-    std::unique_ptr<ItemComments> mComments;
 };
 
 // Registers "frmViewMBXFaxes" (the mailbox list's Faxes; in:

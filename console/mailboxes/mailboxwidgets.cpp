@@ -65,6 +65,15 @@ QLabel *statusLabel(QWidget *parent, const QString &name, const QString &accessi
     return l;
 }
 
+void stackButtons(QWidget *panel, std::initializer_list<QToolButton *> buttons, int top, int step)
+{
+    int y = top;
+    for (QToolButton *b : buttons) {
+        b->move((panel->width() - b->width()) / 2, y);
+        y += step;
+    }
+}
+
 void PlayRecordInMailbox(QWidget *opener, const QString &mailbox, const QString &base)
 {
     // The name becomes part of a path: it is checked again here, as a Save

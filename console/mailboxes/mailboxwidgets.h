@@ -6,8 +6,11 @@
 #include <QRect>
 #include <QString>
 
+#include <initializer_list>
+
 class QDialog;
 class QLabel;
+class QToolButton;
 class QWidget;
 
 // The script dialogs' frame (close box only, fixed size, button face) with
@@ -21,6 +24,9 @@ QLabel *captionLabel(QWidget *parent, const QString &text, QRect where);
 QLabel *valueLabel(QWidget *parent, const QString &name, const QString &accessible, QRect where);
 // A status word in blue.
 QLabel *statusLabel(QWidget *parent, const QString &name, const QString &accessible, QRect where);
+// The buttons one below the other in the middle of panel, the first at top
+// and each step lower than the one before.
+void stackButtons(QWidget *panel, std::initializer_list<QToolButton *> buttons, int top, int step);
 
 // Points gMessageFolder at the mailbox folder and gMessageFileName at
 // base.<message file type> and shows the Play/Record window, the opener
@@ -44,7 +50,6 @@ Annotation RecordForwardAnnotation(QWidget *window, const QString &folder, const
 void EndForward();
 
 class QPushButton;
-class QToolButton;
 
 // The top panel of the forwarding windows: the toggle button over "caption"
 // and its blue ON/OFF word. The button turns the word over; nothing else

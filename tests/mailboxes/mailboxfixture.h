@@ -1,11 +1,19 @@
 #pragma once
 // Mailbox folders for the mailbox tests: a program folder, mailboxes made of
-// a profile and files of given sizes and ages.
+// a profile and files of given sizes and ages; and the fixture of a test of
+// one mailbox window.
 #include "programfolder.h"
+
+#include "console/core/openers.h"
+#include "console/core/viewerlink.h"
+#include "console/mailboxes/mailboxglobals.h"
+#include "console/mailboxes/mailboxmessages.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+
+#include <memory>
 
 // The profile template the console installs, with item 3 (the next message
 // number) as given.
@@ -59,5 +67,53 @@ public:
     QStringList files(const QString &folder = QString()) const
     {
         return QDir(file(folder)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+};
+
+// The program folder and the window of a mailbox window's test.
+template<class Window> class MailboxWindowTest
+{
+protected:
+    std::unique_ptr<MailboxFolder> pf;
+    std::unique_ptr<Window> w;
+
+    // The window, opened as the mailbox list opens it, and shown.
+    void open()
+    {
+        w = std::make_unique<Window>();
+        w->show();
+    }
+    // A fresh program folder with the voice mailbox JOHN selected; no names
+    // left by an earlier forward, no forwarding window and no mailbox file
+    // fault armed.
+    void selectJohn()
+    {
+        pf = std::make_unique<MailboxFolder>();
+        pf->mailbox("JOHN");
+        gSelectedMailbox = "JOHN";
+        gForwardMsgName.clear();
+        gForwardMsgOrigName.clear();
+        gForwardFaxName.clear();
+        RegisterWindowOpener("frmForwardFaxMsg", {});
+        SetMailboxFileFaultHook({});
+    }
+    // The viewer stand-in as the program folder's VIEWER.EXE, logging into
+    // VIEWER.LOG there; the console is linked to no viewer yet.
+    bool placeViewer() const
+    {
+        if (!QFile::link(qEnvironmentVariable("CALLORA_BIN_DIR") + "/VIEWER.EXE",
+                         pf->file("VIEWER.EXE")))
+            return false;
+        qputenv("VIEWER_LOG", pf->file("VIEWER.LOG").toLocal8Bit());
+        gViewerLinkOpen = 0;
+        SetViewerStartWait(5000);
+        return true;
+    }
+    // The window closed before its folder goes; no file fault is left armed.
+    void closeAll()
+    {
+        w.reset();
+        SetMailboxFileFaultHook({});
+        pf.reset();
     }
 };

@@ -22,18 +22,10 @@
 
 #include <memory>
 
-class TestInternetMessages : public QObject
+class TestInternetMessages : public QObject, MailboxWindowTest<frmInet>
 {
     Q_OBJECT
 
-    std::unique_ptr<MailboxFolder> pf;
-    std::unique_ptr<frmInet> w;
-
-    void open()
-    {
-        w = std::make_unique<frmInet>();
-        w->show();
-    }
     void message(const QString &name, const QByteArray &text)
     {
         pf->write("JOHN/" + name, text);
@@ -49,11 +41,7 @@ private slots:
         pf->mailbox("JOHN");
         gSelectedMailbox = "JOHN";
     }
-    void cleanup()
-    {
-        w.reset();
-        pf.reset();
-    }
+    void cleanup() { closeAll(); }
 
     void summary_data();
     void summary();

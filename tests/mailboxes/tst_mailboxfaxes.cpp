@@ -34,18 +34,10 @@ namespace {
 const QDateTime kWhen(QDate(2026, 1, 5), QTime(15, 7));
 } // namespace
 
-class TestMailboxFaxes : public QObject
+class TestMailboxFaxes : public QObject, MailboxWindowTest<frmViewMBXFaxes>
 {
     Q_OBJECT
 
-    std::unique_ptr<MailboxFolder> pf;
-    std::unique_ptr<frmViewMBXFaxes> w;
-
-    void open()
-    {
-        w = std::make_unique<frmViewMBXFaxes>();
-        w->show();
-    }
     QStringList lines() const { return listLines(w->lstFaxes); }
     QString selected() const { return frmViewMBXFaxes::faxOf(w->lstFaxes->currentItem()); }
     QString pane() const { return w->txtComments->toPlainText(); }
@@ -67,23 +59,8 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         RegisterFileChooser();
     }
-    void init()
-    {
-        pf = std::make_unique<MailboxFolder>();
-        pf->mailbox("JOHN");
-        gSelectedMailbox = "JOHN";
-        gForwardMsgName.clear();
-        gForwardMsgOrigName.clear();
-        gForwardFaxName.clear();
-        RegisterWindowOpener("frmForwardFaxMsg", {});
-        SetMailboxFileFaultHook({});
-    }
-    void cleanup()
-    {
-        w.reset();
-        SetMailboxFileFaultHook({});
-        pf.reset();
-    }
+    void init() { selectJohn(); }
+    void cleanup() { closeAll(); }
 
     void listNewAndSaved();
     void viewHandsPageOneToViewer();
@@ -141,11 +118,7 @@ void TestMailboxFaxes::viewHandsPageOneToViewer()
     page("JOHN/RECV003.001");
     page("JOHN/RECV003.002");
     page("JOHN/REST004.001");
-    QVERIFY(QFile::link(qEnvironmentVariable("CALLORA_BIN_DIR") + "/VIEWER.EXE",
-                        pf->file("VIEWER.EXE")));
-    qputenv("VIEWER_LOG", pf->file("VIEWER.LOG").toLocal8Bit());
-    gViewerLinkOpen = 0;
-    SetViewerStartWait(5000);
+    QVERIFY(placeViewer());
     open();
     BoxRecorder boxes;
     w->cmdView->click();

@@ -44,18 +44,10 @@ QMap<QString, QByteArray> tree(const ProgramFolder &pf)
 
 } // namespace
 
-class TestMailboxList : public QObject
+class TestMailboxList : public QObject, MailboxWindowTest<frmMBXMsgs>
 {
     Q_OBJECT
 
-    std::unique_ptr<MailboxFolder> pf;
-    std::unique_ptr<frmMBXMsgs> w;
-
-    void open()
-    {
-        w = std::make_unique<frmMBXMsgs>();
-        w->show();
-    }
     QStringList lines() const { return listLines(w->lstMailboxes); }
 
 private slots:
@@ -68,11 +60,7 @@ private slots:
         for (const char *name : {"frmPlayMBXMsgs", "frmViewMBXFaxes", "frmVMBXOptions", "frmInet"})
             RegisterWindowOpener(QLatin1String(name), {});
     }
-    void cleanup()
-    {
-        w.reset();
-        pf.reset();
-    }
+    void cleanup() { closeAll(); }
 
     void onlyVoiceMailboxesListed();
     void lineCountsAndDiscards();

@@ -39,18 +39,10 @@ void setTime(const MailboxFolder &pf, const QString &name, const QDateTime &when
 }
 } // namespace
 
-class TestMailboxMessages : public QObject
+class TestMailboxMessages : public QObject, MailboxWindowTest<frmPlayMBXMsgs>
 {
     Q_OBJECT
 
-    std::unique_ptr<MailboxFolder> pf;
-    std::unique_ptr<frmPlayMBXMsgs> w;
-
-    void open()
-    {
-        w = std::make_unique<frmPlayMBXMsgs>();
-        w->show();
-    }
     QStringList lines() const { return listLines(w->lstMessages); }
     void select(const QString &file)
     {
@@ -70,24 +62,12 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void init()
     {
-        pf = std::make_unique<MailboxFolder>();
-        pf->mailbox("JOHN");
-        gSelectedMailbox = "JOHN";
+        selectJohn();
         gLocalChannel.clear();
-        gForwardMsgName.clear();
-        gForwardMsgOrigName.clear();
-        gForwardFaxName.clear();
-        RegisterWindowOpener("frmForwardFaxMsg", {});
         RegisterWindowOpener("frmPlayOptions", {});
         resetEngineConversation();
-        SetMailboxFileFaultHook({});
     }
-    void cleanup()
-    {
-        w.reset();
-        SetMailboxFileFaultHook({});
-        pf.reset();
-    }
+    void cleanup() { closeAll(); }
 
     void listLinesByteExact_data();
     void listLinesByteExact();
@@ -406,11 +386,7 @@ void TestMailboxMessages::viewHandsFaxToViewer()
     voice("JOHN/VOICESTR.003", 4000);
     pf->write("JOHN/RECV002.001", "page 1");
     pf->write("JOHN/REST003.001", "page 1");
-    QVERIFY(QFile::link(qEnvironmentVariable("CALLORA_BIN_DIR") + "/VIEWER.EXE",
-                        pf->file("VIEWER.EXE")));
-    qputenv("VIEWER_LOG", pf->file("VIEWER.LOG").toLocal8Bit());
-    gViewerLinkOpen = 0;
-    SetViewerStartWait(5000);
+    QVERIFY(placeViewer());
     open();
     BoxRecorder boxes;
     w->cmdView->click();
