@@ -16,9 +16,9 @@ namespace {
 
 // What conversions may hold at once, beyond what the decoder reserves for
 // itself: the picture, the encoder's working copies and the file it makes,
-// and the finished files waiting for the window. A photograph written
-// directly takes about 40 MB, so ten run side by side.
-constexpr qint64 kBudget = 400LL * 1024 * 1024;
+// and the finished files waiting for the window. A photograph of six
+// megapixels written directly takes about 36 MB, so ten run side by side.
+constexpr qint64 kBudget = 360LL * 1024 * 1024;
 
 } // namespace
 
@@ -42,13 +42,15 @@ struct ConvertJob::Shared
 
     qint64 estimate(const QString &path) const
     {
-        // The file's size stands in for the picture until it is decoded:
-        // compressed photographs hold about three pixels a byte (files
-        // that compress less are only overestimated).
-        const qint64 size = QFileInfo(path).size();
         const qint64 perPixel = (ImageWriter::takesRgb888(format, settings) ? 3 : 4)
             + ImageWriter::encodeBytesPerPixel(format, settings);
-        return std::clamp<qint64>(size * 3 * perPixel, 1 << 20, kBudget);
+        // The picture's size from its header; else the file's size stands
+        // in for it: compressed photographs hold about three pixels a byte
+        // (files that compress less are only overestimated).
+        const QSize header = kind == ThumbKind::Picture ? ImageCodec::headerSize(path) : QSize();
+        const qint64 pixels = header.isValid() ? qint64(header.width()) * header.height()
+                                               : QFileInfo(path).size() * 3;
+        return std::clamp<qint64>(pixels * perPixel, 1 << 20, kBudget);
     }
 
     void work()

@@ -528,6 +528,56 @@ DecodedImage ImageCodec::read(const QString &path, const Options &o)
     return readWithMagick(data, size, fmt, reserve, o, path, fd);
 }
 
+QSize ImageCodec::headerSize(const QString &path)
+{
+    // Opened without waiting and read only when a regular file, as in read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QSize();
+    struct stat st
+    {
+    };
+    // Room for the markers a camera puts before a JPEG's frame header.
+    QByteArray head(256 * 1024, Qt::Uninitialized);
+    const ssize_t got = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+        ? ::pread(fd, head.data(), size_t(head.size()), 0)
+        : -1;
+    ::close(fd);
+    if (got <= 0)
+        return QSize();
+    head.truncate(qsizetype(got));
+    const auto *p = reinterpret_cast<const uchar *>(head.constData());
+    const qint64 n = head.size();
+    qint64 w = 0, h = 0;
+    switch (sniffImageFormat(head.left(256))) {
+    case ImageFormat::Jpeg:
+        if (!jpegFrameSize(p, n, w, h))
+            return QSize();
+        break;
+    case ImageFormat::Png:
+        if (n < 24)
+            return QSize();
+        w = qFromBigEndian<quint32>(p + 16);
+        h = qFromBigEndian<quint32>(p + 20);
+        break;
+    case ImageFormat::Bmp: // the sniffer saw at least 26 bytes
+        w = qFromLittleEndian<qint32>(p + 18);
+        h = std::abs(qint64(qFromLittleEndian<qint32>(p + 22)));
+        break;
+    case ImageFormat::Gif:
+        if (n < 10)
+            return QSize();
+        w = qFromLittleEndian<quint16>(p + 6);
+        h = qFromLittleEndian<quint16>(p + 8);
+        break;
+    default:
+        return QSize();
+    }
+    if (w <= 0 || h <= 0 || w > 1 << 30 || h > 1 << 30)
+        return QSize();
+    return QSize(int(w), int(h));
+}
+
 QString ImageCodec::readFailedText(const QString &typeName)
 {
     return QStringLiteral("Reading %1 file failed").arg(typeName.toLower());

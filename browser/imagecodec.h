@@ -53,6 +53,11 @@ public:
     static DecodedImage read(const QString &path, const Options &options);
     static DecodedImage read(const QString &path) { return read(path, Options()); }
 
+    // The picture's size as its header gives it, read from the first bytes
+    // only (JPEG, PNG, BMP, GIF); an invalid size for other files or when
+    // the header does not say.
+    static QSize headerSize(const QString &path);
+
     // The component's own box text for a file it could not read:
     // "Reading gif file failed", typeName being the extension shown.
     static QString readFailedText(const QString &typeName);

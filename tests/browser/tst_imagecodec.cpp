@@ -386,6 +386,38 @@ private slots:
         for (QFuture<bool> &fu : all)
             QVERIFY(fu.result());
     }
+
+    // The size a header gives, for the types that keep it up front; nothing
+    // for the others, a pipe (without waiting for a writer) or a short file.
+    void headerSizes_data()
+    {
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<bool>("known");
+        for (const char *ext : {"bmp", "gif", "jpg", "png"})
+            QTest::newRow(ext) << ext << true;
+        for (const char *ext : {"ico", "pcx", "tif", "wmf"})
+            QTest::newRow(ext) << ext << false;
+    }
+    void headerSizes()
+    {
+        QFETCH(QString, ext);
+        QFETCH(bool, known);
+        const QString f = path("head." + ext);
+        QVERIFY(fixtures::writePicture(f, 37, 23));
+        QCOMPARE(ImageCodec::headerSize(f), known ? QSize(37, 23) : QSize());
+        // Cut inside the header.
+        QFile cut(f);
+        QVERIFY(cut.resize(8));
+        QCOMPARE(ImageCodec::headerSize(f), QSize());
+    }
+    void headerSizeOfNoFile()
+    {
+        const QString pipe = path("head.fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QCOMPARE(ImageCodec::headerSize(pipe), QSize());
+        QCOMPARE(ImageCodec::headerSize(path("missing.jpg")), QSize());
+        QCOMPARE(ImageCodec::headerSize(m_dir.path()), QSize());
+    }
 };
 
 QTEST_MAIN(tst_ImageCodec)
