@@ -48,7 +48,13 @@ inline QImage magickDecode(const QByteArray &bytes, const char *coder)
     m.magick(coder);
     m.read(blob);
     QImage out(int(m.columns()), int(m.rows()), QImage::Format_ARGB32);
-    m.write(0, 0, m.columns(), m.rows(), "BGRA", Magick::CharPixel, out.bits());
+    // Without a matte channel the library's opacity is not a value to read.
+    const bool matte = m.matte();
+    m.write(0, 0, m.columns(), m.rows(), matte ? "BGRA" : "BGRP", Magick::CharPixel, out.bits());
+    if (!matte)
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x)
+                reinterpret_cast<QRgb *>(out.scanLine(y))[x] |= 0xFF000000u;
     return out;
 }
 

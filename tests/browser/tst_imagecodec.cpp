@@ -387,6 +387,52 @@ private slots:
             QVERIFY(fu.result());
     }
 
+    // Full-size reads give the component's own pixels, whichever decoder
+    // takes the file.
+    void fullSizeMatchesTheComponent_data()
+    {
+        QTest::addColumn<QString>("coder");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("rle");
+        const auto row
+            = [](const char *name, const char *coder, Magick::ImageType type, int depth, bool rle) {
+                  QTest::newRow(name) << coder << int(type) << depth << rle;
+              };
+        row("bmp 1-bit", "BMP", Magick::BilevelType, 1, false);
+        row("bmp 4-bit", "BMP3", Magick::PaletteType, 4, false);
+        row("bmp 8-bit", "BMP", Magick::PaletteType, 8, false);
+        row("bmp 8-bit run lengths", "BMP3", Magick::PaletteType, 8, true);
+        row("bmp grey", "BMP", Magick::GrayscaleType, 8, false);
+        row("bmp 24-bit", "BMP", Magick::TrueColorType, 8, false);
+        row("bmp 32-bit alpha", "BMP", Magick::TrueColorMatteType, 8, false);
+        row("bmp os2", "BMP2", Magick::PaletteType, 8, false);
+        row("png rgb", "PNG", Magick::TrueColorType, 8, false);
+        row("png rgba", "PNG", Magick::TrueColorMatteType, 8, false);
+        row("png 16-bit", "PNG", Magick::TrueColorType, 16, false);
+        row("png 16-bit alpha", "PNG", Magick::TrueColorMatteType, 16, false);
+        row("png palette", "PNG", Magick::PaletteType, 8, false);
+        row("png grey", "PNG", Magick::GrayscaleType, 8, false);
+        row("png bilevel", "PNG", Magick::BilevelType, 1, false);
+        row("png interlaced", "PNG", Magick::TrueColorMatteType, 8, true);
+    }
+    void fullSizeMatchesTheComponent()
+    {
+        QFETCH(QString, coder);
+        QFETCH(int, type);
+        QFETCH(int, depth);
+        QFETCH(bool, rle);
+        const QImage picture = fixtures::busyPicture(77, 51, type == Magick::TrueColorMatteType);
+        const QByteArray bytes
+            = fixtures::encoded(picture, qPrintable(coder), Magick::ImageType(type), depth, rle);
+        const QString f = path("full." + coder.left(3).toLower());
+        QVERIFY(fixtures::writeBytes(f, bytes));
+        const DecodedImage d = ImageCodec::read(f);
+        QVERIFY2(d.ok(), qPrintable(d.error));
+        QCOMPARE(d.image.format(), QImage::Format_ARGB32);
+        QCOMPARE(d.image, fixtures::magickDecode(bytes, qPrintable(coder.left(3))));
+    }
+
     // The size a header gives, for the types that keep it up front; nothing
     // for the others, a pipe (without waiting for a writer) or a short file.
     void headerSizes_data()
