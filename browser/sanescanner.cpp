@@ -165,11 +165,11 @@ void ScanJob::start(const QString &deviceName)
 
 void ScanJob::cancel()
 {
+    // Only the worker talks to the device: a backend's sane_cancel from
+    // another thread while sane_start or sane_read runs can leave its reader
+    // thread behind (running on in a library that sane_exit unloads) or
+    // close descriptors twice. The worker stops at the next block.
     m_cancel = true;
-    // sane_cancel may be called while sane_read blocks in the worker.
-    QMutexLocker lock(&m_handleMutex);
-    if (m_handle)
-        sane_cancel(static_cast<SANE_Handle>(m_handle));
 }
 
 void ScanJob::run(const QString &deviceName)
@@ -209,21 +209,23 @@ void ScanJob::run(const QString &deviceName)
         error = statusText(s);
         return done();
     }
-    {
-        QMutexLocker lock(&m_handleMutex);
-        m_handle = h;
-        if (m_cancel)
-            sane_cancel(h);
-    }
     for (bool last = false; !last;) {
+        if (m_cancel) {
+            cancelled = true;
+            image = QImage();
+            break;
+        }
         s = sane_start(h);
         SANE_Parameters p {};
         if (s == SANE_STATUS_GOOD)
             s = sane_get_parameters(h, &p);
         QByteArray data;
         SANE_Byte buf[65536];
-        // A backend that ignores sane_cancel still stops being read.
-        while (s == SANE_STATUS_GOOD && !m_cancel) {
+        // A started pass is read at least once before it is cancelled: the
+        // first block comes when the backend's reader is past its set-up,
+        // and stopping that reader (pthread_cancel in threaded backends)
+        // while it still allocates its buffers leaves the heap locked.
+        for (bool read = false; s == SANE_STATUS_GOOD && !(read && m_cancel); read = true) {
             SANE_Int got = 0;
             s = sane_read(h, buf, sizeof buf, &got);
             if (s == SANE_STATUS_GOOD)
@@ -247,10 +249,6 @@ void ScanJob::run(const QString &deviceName)
             break;
         }
         last = p.last_frame;
-    }
-    {
-        QMutexLocker lock(&m_handleMutex);
-        m_handle = nullptr;
     }
     sane_cancel(h);
     sane_close(h);

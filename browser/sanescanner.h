@@ -3,7 +3,6 @@
 // device in a worker thread (sane_read blocks), which can be cancelled.
 #include <QImage>
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -35,7 +34,8 @@ public:
     void start(const QString &deviceName);
     // From start() until finished() was emitted.
     bool running() const;
-    // Asks the device to stop; finished() follows.
+    // Asks the device to stop; finished() follows once the block being
+    // read has come in.
     void cancel();
 
 signals:
@@ -44,8 +44,6 @@ signals:
 private:
     void run(const QString &deviceName);
     QThread *m_thread = nullptr;
-    QMutex m_handleMutex; // guards m_handle against cancel() from the window
-    void *m_handle = nullptr;
     std::atomic<bool> m_cancel {false};
     bool m_busy = false; // from start() until finished() is delivered
 };
