@@ -450,7 +450,14 @@ private slots:
         QFETCH(bool, known);
         const QString f = path("head." + ext);
         QVERIFY(fixtures::writePicture(f, 37, 23));
-        QCOMPARE(ImageCodec::headerSize(f), known ? QSize(37, 23) : QSize());
+        ImageFormat type = ImageFormat::Unknown;
+        QCOMPARE(ImageCodec::headerSize(f, &type), known ? QSize(37, 23) : QSize());
+        const QMap<QString, ImageFormat> types {{"bmp", ImageFormat::Bmp},
+                                                {"gif", ImageFormat::Gif},
+                                                {"jpg", ImageFormat::Jpeg},
+                                                {"png", ImageFormat::Png}};
+        if (known)
+            QCOMPARE(int(type), int(types.value(ext)));
         // Cut inside the header.
         QFile cut(f);
         QVERIFY(cut.resize(8));
