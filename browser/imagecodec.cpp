@@ -461,11 +461,11 @@ DecodedImage ImageCodec::read(const QString &path, const Options &o)
         const ImageFormat early = sniffImageFormat(QByteArray::fromRawData(head, int(n)));
         const bool thumb = o.scaleTo.isValid() && !o.scaleTo.isEmpty();
         const bool allowed = o.only == ImageFormat::Unknown || o.only == early;
-        // Full-size PNG and BMP too (viewing, converting): four bytes a
-        // pixel instead of the component's sixteen-bit copy as well.
+        // Full-size PNG, BMP and GIF too (viewing, converting): four bytes
+        // a pixel instead of the component's sixteen-bit copy as well.
         if (allowed
             && (early == ImageFormat::Tiff || early == ImageFormat::Png || early == ImageFormat::Bmp
-                || (thumb && early == ImageFormat::Gif))) {
+                || early == ImageFormat::Gif)) {
             RowDecodeResult rd = decodeByRows(fd, size, early, o.scaleTo,
                                               [&](qint64 bytes) { reserve.resize(bytes); });
             if (rd.status == RowDecodeResult::TooLarge)
