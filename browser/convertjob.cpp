@@ -42,12 +42,16 @@ struct ConvertJob::Shared
 
     qint64 estimate(const QString &path) const
     {
-        const qint64 perPixel = (ImageWriter::takesRgb888(format, settings) ? 3 : 4)
-            + ImageWriter::encodeBytesPerPixel(format, settings);
         // The picture's size from its header; else the file's size stands
         // in for it: compressed photographs hold about three pixels a byte
-        // (files that compress less are only overestimated).
-        const QSize header = kind == ThumbKind::Picture ? ImageCodec::headerSize(path) : QSize();
+        // (files that compress less are only overestimated). Only JPEGs
+        // are decoded at three bytes a pixel.
+        ImageFormat type = ImageFormat::Unknown;
+        const QSize header
+            = kind == ThumbKind::Picture ? ImageCodec::headerSize(path, &type) : QSize();
+        const bool packed = type == ImageFormat::Jpeg && ImageWriter::takesRgb888(format, settings);
+        const qint64 perPixel
+            = (packed ? 3 : 4) + ImageWriter::encodeBytesPerPixel(format, settings);
         const qint64 pixels = header.isValid() ? qint64(header.width()) * header.height()
                                                : QFileInfo(path).size() * 3;
         return std::clamp<qint64>(pixels * perPixel, 1 << 20, kBudget);

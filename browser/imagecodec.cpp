@@ -461,11 +461,11 @@ DecodedImage ImageCodec::read(const QString &path, const Options &o)
         const ImageFormat early = sniffImageFormat(QByteArray::fromRawData(head, int(n)));
         const bool thumb = o.scaleTo.isValid() && !o.scaleTo.isEmpty();
         const bool allowed = o.only == ImageFormat::Unknown || o.only == early;
-        // Full-size PNG and BMP too (viewing, converting): four bytes a
-        // pixel instead of the component's sixteen-bit copy as well.
+        // Full-size PNG, BMP and GIF too (viewing, converting): four bytes
+        // a pixel instead of the component's sixteen-bit copy as well.
         if (allowed
-            && (early == ImageFormat::Tiff || early == ImageFormat::Png
-                || early == ImageFormat::Bmp || (thumb && early == ImageFormat::Gif))) {
+            && (early == ImageFormat::Tiff || early == ImageFormat::Png || early == ImageFormat::Bmp
+                || early == ImageFormat::Gif)) {
             RowDecodeResult rd = decodeByRows(fd, size, early, o.scaleTo,
                                               [&](qint64 bytes) { reserve.resize(bytes); });
             if (rd.status == RowDecodeResult::TooLarge)
@@ -528,8 +528,10 @@ DecodedImage ImageCodec::read(const QString &path, const Options &o)
     return readWithMagick(data, size, fmt, reserve, o, path, fd);
 }
 
-QSize ImageCodec::headerSize(const QString &path)
+QSize ImageCodec::headerSize(const QString &path, ImageFormat *format)
 {
+    if (format)
+        *format = ImageFormat::Unknown;
     // Opened without waiting and read only when a regular file, as in read.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -549,7 +551,10 @@ QSize ImageCodec::headerSize(const QString &path)
     const auto *p = reinterpret_cast<const uchar *>(head.constData());
     const qint64 n = head.size();
     qint64 w = 0, h = 0;
-    switch (sniffImageFormat(head.left(256))) {
+    const ImageFormat type = sniffImageFormat(head.left(256));
+    if (format)
+        *format = type;
+    switch (type) {
     case ImageFormat::Jpeg:
         if (!jpegFrameSize(p, n, w, h))
             return QSize();

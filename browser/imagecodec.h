@@ -55,8 +55,8 @@ public:
 
     // The picture's size as its header gives it, read from the first bytes
     // only (JPEG, PNG, BMP, GIF); an invalid size for other files or when
-    // the header does not say.
-    static QSize headerSize(const QString &path);
+    // the header does not say. format, when asked for, gets the type.
+    static QSize headerSize(const QString &path, ImageFormat *format = nullptr);
 
     // The component's own box text for a file it could not read:
     // "Reading gif file failed", typeName being the extension shown.

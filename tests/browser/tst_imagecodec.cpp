@@ -415,6 +415,9 @@ private slots:
         row("png grey", "PNG", Magick::GrayscaleType, 8, false);
         row("png bilevel", "PNG", Magick::BilevelType, 1, false);
         row("png interlaced", "PNG", Magick::TrueColorMatteType, 8, true);
+        row("gif", "GIF", Magick::PaletteType, 8, false);
+        row("gif transparent", "GIF", Magick::TrueColorMatteType, 8, false);
+        row("gif interlaced", "GIF", Magick::PaletteType, 8, true);
     }
     void fullSizeMatchesTheComponent()
     {
@@ -431,6 +434,25 @@ private slots:
         QVERIFY2(d.ok(), qPrintable(d.error));
         QCOMPARE(d.image.format(), QImage::Format_ARGB32);
         QCOMPARE(d.image, fixtures::magickDecode(bytes, qPrintable(coder.left(3))));
+    }
+
+    // A GIF whose first picture covers part of its screen, at an offset.
+    void gifFrameOnALargerScreen()
+    {
+        const QImage rgba = fixtures::busyPicture(40, 30).convertToFormat(QImage::Format_RGBA8888);
+        Magick::Image m(40, 30, "RGBA", Magick::CharPixel, rgba.constBits());
+        m.matte(false);
+        m.page(Magick::Geometry(100, 80, 10, 5));
+        m.magick("GIF");
+        Magick::Blob blob;
+        m.write(&blob);
+        const QByteArray bytes(static_cast<const char *>(blob.data()), qsizetype(blob.length()));
+        QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + 6), quint16(100));
+        const QString f = path("screen.gif");
+        QVERIFY(fixtures::writeBytes(f, bytes));
+        const DecodedImage d = ImageCodec::read(f);
+        QVERIFY2(d.ok(), qPrintable(d.error));
+        QCOMPARE(d.image, fixtures::magickDecode(bytes, "GIF"));
     }
 
     // The size a header gives, for the types that keep it up front; nothing
@@ -450,7 +472,14 @@ private slots:
         QFETCH(bool, known);
         const QString f = path("head." + ext);
         QVERIFY(fixtures::writePicture(f, 37, 23));
-        QCOMPARE(ImageCodec::headerSize(f), known ? QSize(37, 23) : QSize());
+        ImageFormat type = ImageFormat::Unknown;
+        QCOMPARE(ImageCodec::headerSize(f, &type), known ? QSize(37, 23) : QSize());
+        const QMap<QString, ImageFormat> types {{"bmp", ImageFormat::Bmp},
+                                                {"gif", ImageFormat::Gif},
+                                                {"jpg", ImageFormat::Jpeg},
+                                                {"png", ImageFormat::Png}};
+        if (known)
+            QCOMPARE(int(type), int(types.value(ext)));
         // Cut inside the header.
         QFile cut(f);
         QVERIFY(cut.resize(8));
