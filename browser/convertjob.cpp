@@ -1,16 +1,11 @@
 #include "convertjob.h"
 
-#include "workerpool.h"
+#include "orderedbatch.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <optional>
-#include <vector>
 
 namespace {
 
@@ -22,23 +17,13 @@ constexpr qint64 kBudget = 360LL * 1024 * 1024;
 
 } // namespace
 
-struct ConvertJob::Shared
+struct ConvertJob::Shared : OrderedBatch<ConvertResult>
 {
-    QString folder;
-    QStringList names;
     ThumbKind kind;
     ImageFormat format;
     WriteSettings settings;
-    int window = 0;
-    std::mutex m;
-    std::condition_variable cv;
-    std::vector<std::optional<ConvertResult>> results;
-    int next = 0;
-    int taken = 0;
-    int running = 0;
     int admitted = 0; // conversions started, in list order
     qint64 held = 0; // budget held by conversions in progress and waiting results
-    bool cancelled = false;
 
     qint64 estimate(const QString &path) const
     {
@@ -64,13 +49,10 @@ struct ConvertJob::Shared
             qint64 need;
             {
                 std::unique_lock lock(m);
-                cv.wait(lock, [&] {
-                    return cancelled || next >= int(names.size()) || next < taken + window;
-                });
-                if (cancelled || next >= int(names.size()))
+                i = claim(lock);
+                if (i < 0)
                     break;
-                i = next++;
-                need = estimate(QDir(folder).filePath(names.at(i)));
+                need = estimate(path(i));
                 // Started in list order, so the budget never fills with
                 // results the window cannot take before the one it waits
                 // for; one conversion alone may take the whole budget.
@@ -83,16 +65,14 @@ struct ConvertJob::Shared
                 held += need;
                 cv.notify_all();
             }
-            ConvertResult r = convert(QDir(folder).filePath(names.at(i)), kind, format, settings);
+            ConvertResult r = convert(path(i), kind, format, settings);
             std::lock_guard lock(m);
             // The file waits in memory until the window takes it.
             held += r.bytes.size() - need;
             results[size_t(i)] = std::move(r);
             cv.notify_all();
         }
-        std::lock_guard lock(m);
-        --running;
-        cv.notify_all();
+        leave();
     }
 };
 
@@ -101,41 +81,26 @@ ConvertJob::ConvertJob(const QString &folder, const QStringList &names, ThumbKin
     : d(std::make_shared<Shared>())
 {
     ImageCodec::initialize();
-    d->folder = folder;
-    d->names = names;
     d->kind = kind;
     d->format = format;
     d->settings = settings;
-    d->results.resize(size_t(names.size()));
-    QThreadPool &pool = workerPool();
-    const int n = std::min<int>(threads > 0 ? threads : pool.maxThreadCount(), int(names.size()));
+    const int n = d->prepare(folder, names, threads);
     d->window = n + 2;
-    d->running = n;
-    for (int t = 0; t < n; ++t) {
-        std::shared_ptr<Shared> s = d;
-        pool.start([s] { s->work(); });
-    }
+    startWorkers(d, n);
 }
 
 ConvertJob::~ConvertJob()
 {
-    std::unique_lock lock(d->m);
-    d->cancelled = true;
-    d->cv.notify_all();
-    d->cv.wait(lock, [&] { return d->running == 0; });
+    d->cancelAndWait();
 }
 
 bool ConvertJob::take(int i, ConvertResult &result, int waitMs)
 {
     std::unique_lock lock(d->m);
-    if (!d->cv.wait_for(lock, std::chrono::milliseconds(waitMs),
-                        [&] { return d->results[size_t(i)].has_value(); }))
+    if (!d->cv.wait_for(lock, std::chrono::milliseconds(waitMs), [&] { return d->ready(i); }))
         return false;
-    result = std::move(*d->results[size_t(i)]);
-    d->results[size_t(i)].reset();
+    result = d->pop(i);
     d->held -= result.bytes.size();
-    d->taken = std::max(d->taken, i + 1);
-    d->cv.notify_all();
     return true;
 }
 

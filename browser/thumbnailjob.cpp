@@ -1,25 +1,13 @@
 #include "thumbnailjob.h"
 
 #include "imagecodec.h"
-#include "workerpool.h"
+#include "orderedbatch.h"
 
-#include <QDir>
 #include <QPainter>
-#include <QRunnable>
-#include <QThread>
-#include <QThreadPool>
 
-#include <condition_variable>
-#include <mutex>
-#include <optional>
-#include <vector>
+#include <chrono>
 
 namespace {
-
-QThreadPool &decodePool()
-{
-    return workerPool();
-}
 
 // White is the transparent colour of the image lists.
 void whiteToTransparent(QImage &img)
@@ -52,21 +40,10 @@ QImage onWhite(const QImage &picture, QSize cell)
 
 } // namespace
 
-struct ThumbnailJob::Shared
+struct ThumbnailJob::Shared : OrderedBatch<ThumbResult>
 {
-    QString folder;
-    QStringList names;
     QSize cell;
     ThumbKind kind;
-    int window = 0; // how far decoders may run ahead of the taker
-
-    std::mutex m;
-    std::condition_variable cv;
-    std::vector<std::optional<ThumbResult>> results;
-    int next = 0; // next index to decode
-    int taken = 0; // indexes below this were taken
-    int running = 0; // decoders alive
-    bool cancelled = false;
 
     void work()
     {
@@ -74,21 +51,16 @@ struct ThumbnailJob::Shared
             int i;
             {
                 std::unique_lock lock(m);
-                cv.wait(lock, [&] {
-                    return cancelled || next >= int(names.size()) || next < taken + window;
-                });
-                if (cancelled || next >= int(names.size()))
+                i = claim(lock);
+                if (i < 0)
                     break;
-                i = next++;
             }
-            ThumbResult r = render(QDir(folder).filePath(names.at(i)), cell, kind);
+            ThumbResult r = render(path(i), cell, kind);
             std::lock_guard lock(m);
             results[size_t(i)] = std::move(r);
             cv.notify_all();
         }
-        std::lock_guard lock(m);
-        --running;
-        cv.notify_all();
+        leave();
     }
 };
 
@@ -97,33 +69,22 @@ ThumbnailJob::ThumbnailJob(const QString &folder, const QStringList &names, QSiz
     : d(std::make_shared<Shared>())
 {
     ImageCodec::initialize();
-    d->folder = folder;
-    d->names = names;
     d->cell = cell;
     d->kind = kind;
-    d->results.resize(size_t(names.size()));
-    QThreadPool &pool = decodePool();
-    const int n = std::min<int>(threads > 0 ? threads : pool.maxThreadCount(), int(names.size()));
+    const int n = d->prepare(folder, names, threads);
     d->window = std::max(4 * n, 32);
-    d->running = n;
-    for (int t = 0; t < n; ++t) {
-        std::shared_ptr<Shared> s = d;
-        pool.start([s] { s->work(); });
-    }
+    startWorkers(d, n);
 }
 
 ThumbnailJob::~ThumbnailJob()
 {
-    std::unique_lock lock(d->m);
-    d->cancelled = true;
-    d->cv.notify_all();
-    d->cv.wait(lock, [&] { return d->running == 0; });
+    d->cancelAndWait();
 }
 
 ThumbResult ThumbnailJob::take(int i, const std::function<void()> &whileWaiting, int pollMs)
 {
     std::unique_lock lock(d->m);
-    const auto ready = [&] { return d->results[size_t(i)].has_value(); };
+    const auto ready = [&] { return d->ready(i); };
     if (whileWaiting) {
         while (!d->cv.wait_for(lock, std::chrono::milliseconds(pollMs), ready)) {
             lock.unlock();
@@ -132,11 +93,7 @@ ThumbResult ThumbnailJob::take(int i, const std::function<void()> &whileWaiting,
         }
     }
     d->cv.wait(lock, ready);
-    ThumbResult r = std::move(*d->results[size_t(i)]);
-    d->results[size_t(i)].reset();
-    d->taken = std::max(d->taken, i + 1);
-    d->cv.notify_all();
-    return r;
+    return d->pop(i);
 }
 
 ThumbResult ThumbnailJob::render(const QString &path, QSize cell, ThumbKind kind)
