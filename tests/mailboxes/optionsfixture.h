@@ -3,14 +3,18 @@
 #include "boxes.h"
 #include "programfolder.h"
 
+#include "console/core/globals.h"
 #include "console/core/mailboxprofile.h"
 #include "console/core/mailboxstore.h"
+#include "console/mailboxes/frmmbxmsgs.h"
 #include "console/script/frmvectorchoices.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <QToolButton>
+
+#include <memory>
 
 // The profile templates as the console installs them: a voice mailbox's
 // and a message-group entry's.
@@ -42,6 +46,31 @@ inline bool readVoiceMailbox(const ProgramFolder &pf, const QString &name, const
     gCurrentMailbox = name;
     return ReadMailboxProfile(name, ProfileFile::Voice);
 }
+
+// The program folder of a test of the windows the options window opens for
+// one voice mailbox.
+class VoiceMailboxTest
+{
+protected:
+    explicit VoiceMailboxTest(const QString &name) : mailboxName(name) { }
+
+    const QString mailboxName;
+    std::unique_ptr<ProgramFolder> pf;
+
+    // The mailbox with the profile, read into gMailboxProfile as the
+    // options window leaves it for these windows.
+    void mailbox(const Items &items = {}) { QVERIFY(readVoiceMailbox(*pf, mailboxName, items)); }
+    QByteArray profile() const { return pf->read(mailboxName + "/PROFILE.DAT"); }
+
+    // A fresh program folder, messages kept in MSG, the mailbox windows
+    // registered.
+    void setUp()
+    {
+        pf = std::make_unique<ProgramFolder>();
+        gVoiceConfig.item(19) = "MSG";
+        RegisterMailboxWindows();
+    }
+};
 
 // Replaces the box's text as a user types it.
 inline void retype(QLineEdit *box, const QString &text)

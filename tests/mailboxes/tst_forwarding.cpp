@@ -42,24 +42,15 @@ int checkedMode(const frmCallForwarding &w)
 
 } // namespace
 
-class tst_Forwarding : public QObject
+class tst_Forwarding : public QObject, VoiceMailboxTest
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolder> pf;
-
-    // JOHN with the profile, read into gMailboxProfile as the options
-    // window leaves it for these windows.
-    void mailbox(const Items &items = {}) { QVERIFY(readVoiceMailbox(*pf, "JOHN", items)); }
-    QByteArray profile() const { return pf->read("JOHN/PROFILE.DAT"); }
+public:
+    tst_Forwarding() : VoiceMailboxTest("JOHN") { }
 
 private slots:
-    void init()
-    {
-        pf = std::make_unique<ProgramFolder>();
-        gVoiceConfig.item(19) = "MSG";
-        RegisterMailboxWindows();
-    }
+    void init() { setUp(); }
     void cleanup() { pf.reset(); }
 
     void callForwardingShown_data();

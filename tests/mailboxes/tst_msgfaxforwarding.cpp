@@ -40,24 +40,15 @@ template<size_t N> int checked(const std::array<QRadioButton *, N> &options)
 
 } // namespace
 
-class tst_MsgFaxForwarding : public QObject
+class tst_MsgFaxForwarding : public QObject, VoiceMailboxTest
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolder> pf;
-
-    // SALES with the profile, read into gMailboxProfile as the options
-    // window leaves it for this window.
-    void mailbox(const Items &items = {}) { QVERIFY(readVoiceMailbox(*pf, "SALES", items)); }
-    QByteArray profile() const { return pf->read("SALES/PROFILE.DAT"); }
+public:
+    tst_MsgFaxForwarding() : VoiceMailboxTest("SALES") { }
 
 private slots:
-    void init()
-    {
-        pf = std::make_unique<ProgramFolder>();
-        gVoiceConfig.item(19) = "MSG";
-        RegisterMailboxWindows();
-    }
+    void init() { setUp(); }
     void cleanup() { pf.reset(); }
 
     void pagerWithScheduleFromTheOptions();
