@@ -2,6 +2,7 @@
 // The profiles, box edits and picker choices of the mailbox options tests.
 #include "boxes.h"
 #include "programfolder.h"
+#include "writefaults.h"
 
 #include "console/core/globals.h"
 #include "console/core/mailboxprofile.h"
@@ -71,6 +72,18 @@ protected:
         RegisterMailboxWindows();
     }
 };
+
+// The rows of a failed Save's table: each step at which a write can fail,
+// in the profile file (named as in the folder) and in MBXVCTRS.CFG.
+inline void addSaveFaultRows(const char *profileFile)
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<plat::WriteStep>("step");
+    for (const auto &[name, step] : writeSteps()) {
+        QTest::addRow("%s %s", profileFile, name.constData()) << profileFile << step;
+        QTest::addRow("MBXVCTRS.CFG %s", name.constData()) << "MBXVCTRS.CFG" << step;
+    }
+}
 
 // Replaces the box's text as a user types it.
 inline void retype(QLineEdit *box, const QString &text)

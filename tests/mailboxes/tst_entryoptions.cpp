@@ -176,12 +176,7 @@ void tst_EntryOptions::leavingWritesNothing()
 
 void tst_EntryOptions::failedSaveStaysOpen_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<plat::WriteStep>("step");
-    for (const auto &[name, step] : writeSteps()) {
-        QTest::addRow("MPROFILE.DAT %s", name.constData()) << "MPROFILE.DAT" << step;
-        QTest::addRow("MBXVCTRS.CFG %s", name.constData()) << "MBXVCTRS.CFG" << step;
-    }
+    addSaveFaultRows("MPROFILE.DAT");
 }
 
 void tst_EntryOptions::failedSaveStaysOpen()

@@ -257,12 +257,7 @@ void tst_MailboxOptions::leavingWritesNothing()
 
 void tst_MailboxOptions::failedSaveStaysOpen_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<plat::WriteStep>("step");
-    for (const auto &[name, step] : writeSteps()) {
-        QTest::addRow("PROFILE.DAT %s", name.constData()) << "PROFILE.DAT" << step;
-        QTest::addRow("MBXVCTRS.CFG %s", name.constData()) << "MBXVCTRS.CFG" << step;
-    }
+    addSaveFaultRows("PROFILE.DAT");
 }
 
 void tst_MailboxOptions::failedSaveStaysOpen()
