@@ -330,27 +330,17 @@ frmPlayRecord::frmPlayRecord(QWidget *parent) : QDialog(parent)
     }
     optChan[1]->setChecked(true);
 
-    pnlStatus = makeFramePanel(this, QStringLiteral("pnlStatus"));
+    // It lies over the channel frame and hides it.
+    const StatusPanel status = makeStatusPanel(this);
+    pnlStatus = status.panel;
+    lblStatus1 = status.line1;
+    lblStatus2 = status.line2;
+    cmdButton = status.button;
     pnlStatus->setGeometry(8, 104, 217, 56);
-    // It lies over the channel frame and must hide it.
-    pnlStatus->setAutoFillBackground(true);
-    QFont statusFont = font();
-    statusFont.setPointSizeF(9.75);
-    lblStatus1 = new QLabel(pnlStatus);
-    lblStatus1->setObjectName(QStringLiteral("lblStatus1"));
-    lblStatus2 = new QLabel(pnlStatus);
-    lblStatus2->setObjectName(QStringLiteral("lblStatus2"));
-    for (QLabel *l : {lblStatus1, lblStatus2}) {
-        l->setFont(statusFont);
-        l->setAlignment(Qt::AlignCenter);
-    }
     lblStatus1->setGeometry(3, 2, 211, 16);
     lblStatus2->setGeometry(3, 18, 211, 16);
     setStatusColour(Qt::black);
-    cmdButton = new QPushButton(pnlStatus);
-    cmdButton->setObjectName(QStringLiteral("cmdButton"));
     cmdButton->setGeometry(66, 34, 85, 20);
-    cmdButton->hide();
     connect(cmdButton, &QPushButton::clicked, this, &frmPlayRecord::cmdButton_Click);
     pnlStatus->hide();
 

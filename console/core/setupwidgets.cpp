@@ -5,9 +5,12 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDialog>
+#include <QFont>
 #include <QFrame>
+#include <QLabel>
 #include <QLayout>
 #include <QPalette>
+#include <QPushButton>
 #include <QToolButton>
 
 void setUpSetupDialog(QDialog *dialog, const QString &name, const QString &caption)
@@ -88,6 +91,27 @@ QFrame *makeFramePanel(QWidget *parent, const QString &name, QFrame::Shadow shad
     f->setFrameShape(QFrame::Panel);
     f->setFrameShadow(shadow);
     return f;
+}
+
+StatusPanel makeStatusPanel(QWidget *parent)
+{
+    StatusPanel p;
+    p.panel = makeFramePanel(parent, QStringLiteral("pnlStatus"));
+    p.panel->setAutoFillBackground(true);
+    QFont statusFont = parent->font();
+    statusFont.setPointSizeF(9.75);
+    p.line1 = new QLabel(p.panel);
+    p.line1->setObjectName(QStringLiteral("lblStatus1"));
+    p.line2 = new QLabel(p.panel);
+    p.line2->setObjectName(QStringLiteral("lblStatus2"));
+    for (QLabel *l : {p.line1, p.line2}) {
+        l->setFont(statusFont);
+        l->setAlignment(Qt::AlignCenter);
+    }
+    p.button = new QPushButton(p.panel);
+    p.button->setObjectName(QStringLiteral("cmdButton"));
+    p.button->hide();
+    return p;
 }
 
 ButtonPanel makeButtonPanel(QWidget *parent, bool vertical, bool withComAddresses)

@@ -9,6 +9,8 @@ class QBoxLayout;
 class QColor;
 class QComboBox;
 class QDialog;
+class QLabel;
+class QPushButton;
 class QToolButton;
 class QWidget;
 
@@ -24,6 +26,18 @@ void setTextColour(QWidget *w, const QColor &colour);
 // A named panel with a raised or sunken edge.
 QFrame *makeFramePanel(QWidget *parent, const QString &name,
                        QFrame::Shadow shadow = QFrame::Raised);
+
+// The play windows' status panel "pnlStatus": two centred status lines
+// "lblStatus1" and "lblStatus2" and the hidden button "cmdButton". It fills
+// its background, as it lies over other controls; the caller places them.
+struct StatusPanel
+{
+    QFrame *panel = nullptr;
+    QLabel *line1 = nullptr;
+    QLabel *line2 = nullptr;
+    QPushButton *button = nullptr;
+};
+StatusPanel makeStatusPanel(QWidget *parent);
 
 // The raised panel "Panel3D1" holding a dialog's picture buttons: the COM
 // addresses button "Command3D1" (when asked for), Cancel and Save, in that

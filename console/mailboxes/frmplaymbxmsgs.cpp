@@ -73,25 +73,15 @@ frmPlayMBXMsgs::frmPlayMBXMsgs(QWidget *parent)
         });
     }
 
-    pnlStatus = makeFramePanel(this, "pnlStatus");
+    const StatusPanel status = makeStatusPanel(this);
+    pnlStatus = status.panel;
+    lblStatus1 = status.line1;
+    lblStatus2 = status.line2;
+    cmdButton = status.button;
     pnlStatus->setGeometry(8, 176, 364, 42);
-    pnlStatus->setAutoFillBackground(true);
-    QFont statusFont = font();
-    statusFont.setPointSizeF(9.75);
-    lblStatus1 = new QLabel(pnlStatus);
-    lblStatus1->setObjectName(QStringLiteral("lblStatus1"));
-    lblStatus2 = new QLabel(pnlStatus);
-    lblStatus2->setObjectName(QStringLiteral("lblStatus2"));
-    for (QLabel *l : {lblStatus1, lblStatus2}) {
-        l->setFont(statusFont);
-        l->setAlignment(Qt::AlignCenter);
-    }
     lblStatus1->setGeometry(4, 3, 270, 18);
     lblStatus2->setGeometry(4, 21, 270, 18);
-    cmdButton = new QPushButton(pnlStatus);
-    cmdButton->setObjectName(QStringLiteral("cmdButton"));
     cmdButton->setGeometry(280, 9, 78, 24);
-    cmdButton->hide();
     pnlStatus->hide();
 
     Panel3D2 = makeFramePanel(this, "Panel3D2");
