@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStatusBar>
-#include <QVBoxLayout>
 
 void StretchedPicture::setPicture(const QImage &img)
 {
@@ -29,18 +28,7 @@ TForm7::TForm7(QWidget *parent) : QWidget(parent)
     Image1 = new StretchedPicture(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAccessibleName(QStringLiteral("Image"));
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    StatusPanel0 = new QLabel(StatusBar1);
-    StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
-    StatusPanel0->setMinimumWidth(50);
-    StatusBar1->addWidget(StatusPanel0);
-    auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    v->addWidget(Image1, 1);
-    v->addWidget(StatusBar1);
+    StatusPanel0 = layOutWithStatusBar(this, Image1, &StatusBar1);
     resize(312, 350);
 }
 

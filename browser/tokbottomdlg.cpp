@@ -25,6 +25,24 @@ void makeImageWindow(QWidget *w, const char *name, const QString &caption)
     w->setAutoFillBackground(true);
 }
 
+QLabel *layOutWithStatusBar(QWidget *w, QWidget *picture, QStatusBar **statusBar)
+{
+    auto *bar = new QStatusBar(w);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    auto *panel = new QLabel(bar);
+    panel->setObjectName(QStringLiteral("StatusPanel0"));
+    panel->setMinimumWidth(50);
+    bar->addWidget(panel);
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(picture, 1);
+    v->addWidget(bar);
+    *statusBar = bar;
+    return panel;
+}
+
 TOKBottomDlg::TOKBottomDlg(QWidget *parent) : QWidget(parent)
 {
     makeImageWindow(this, "TOKBottomDlg", QStringLiteral("Image"));
@@ -37,18 +55,7 @@ TOKBottomDlg::TOKBottomDlg(QWidget *parent) : QWidget(parent)
     Area->setAlignment(Qt::AlignCenter);
     Area->setWidget(PMultiImage1);
     Area->setBackgroundRole(QPalette::Window);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    StatusPanel0 = new QLabel(StatusBar1);
-    StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
-    StatusPanel0->setMinimumWidth(50);
-    StatusBar1->addWidget(StatusPanel0);
-    auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    v->addWidget(Area, 1);
-    v->addWidget(StatusBar1);
+    StatusPanel0 = layOutWithStatusBar(this, Area, &StatusBar1);
 }
 
 bool TOKBottomDlg::setImageName(const QString &name, const QString &typeName)

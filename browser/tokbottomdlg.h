@@ -43,3 +43,6 @@ private:
 // The main window's parent for the image holders; both are top-level
 // windows of their own.
 void makeImageWindow(QWidget *w, const char *name, const QString &caption);
+// Lays the image holder's picture over its status bar "StatusBar1" with
+// the one panel "StatusPanel0", which is returned.
+QLabel *layOutWithStatusBar(QWidget *w, QWidget *picture, QStatusBar **statusBar);
