@@ -22,6 +22,7 @@
 #include <mutex>
 #include <thread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 using scanproto::Msg;
@@ -285,6 +286,9 @@ int main()
     gOut = dup(STDOUT_FILENO);
     if (gOut < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
         return 2;
+    // Room for several blocks, so the device is not held up while the
+    // browser draws; where the system refuses, the default size does.
+    fcntl(gOut, F_SETPIPE_SZ, 1 << 20);
     // A browser that has gone ends this program at its next answer.
     std::signal(SIGPIPE, SIG_DFL);
     if (const char *f = std::getenv("PIXORIA_SCAN_FAULT")) {
