@@ -363,26 +363,51 @@ private slots:
         QCOMPARE(f->Form9->picture().size(), expected);
     }
 
-    // Without the scanner program the browser says so.
-    void scannerProgramMissing()
+    // A scanner program that is missing, ends before it answers or sends
+    // what no scanner program sends: the scan and the device list say so.
+    void scannerProgramFails_data()
     {
+        QTest::addColumn<QByteArray>("script"); // none: the program is missing
+        QTest::addColumn<QString>("why");
+        QTest::newRow("missing") << QByteArray() << "The scanner program %1 could not be started.";
+        QTest::newRow("ends at once")
+            << QByteArray("exit 0") << "The scanner program stopped unexpectedly.";
+        QTest::newRow("frame too long")
+            << QByteArray("printf 'B\\377\\377\\377\\377'; cat >/dev/null")
+            << "The scanner program sent something unreadable.";
+        QTest::newRow("unknown message")
+            << QByteArray("printf 'Z\\000\\000\\000\\000'; cat >/dev/null")
+            << "The scanner program sent something unreadable.";
+        QTest::newRow("data before parameters")
+            << QByteArray("printf 'B\\001\\000\\000\\000x'; cat >/dev/null")
+            << "The scanner program sent something unreadable.";
+    }
+    void scannerProgramFails()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QString, why);
         configure({});
-        const QString missing = m_dir.filePath("no-such-scanner-program");
-        SetScanHelperProgram(missing);
+        const QString program = m_dir.filePath("scanner-program");
+        QFile::remove(program);
+        if (!script.isEmpty()) {
+            QFile f(program);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\n" + script + "\n");
+            f.close();
+            QVERIFY(f.setPermissions(f.permissions() | QFile::ExeOwner));
+        }
+        SetScanHelperProgram(program);
+        why = why.arg(program);
         TForm9 w;
         w.Scan1->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!w.scanning(), 10000);
         QCOMPARE(m_boxes->count(), 1);
-        QCOMPARE(m_boxes->last().text,
-                 QString("Scanning Image Failed\nThe scanner program %1 "
-                         "could not be started.")
-                     .arg(missing));
+        QCOMPARE(m_boxes->last().text, "Scanning Image Failed\n" + why);
+        QVERIFY(w.picture().isNull());
         m_boxes->clear();
         QVERIFY(!w.SelectScanner(&w));
         QCOMPARE(m_boxes->count(), 1);
-        QCOMPARE(m_boxes->last().text,
-                 QString("No scanner was found: The scanner program %1 could not be started.")
-                     .arg(missing));
+        QCOMPARE(m_boxes->last().text, "No scanner was found: " + why);
     }
 
     // Scan and Cancel, over and over, from the window (every other time
