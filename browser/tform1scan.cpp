@@ -18,6 +18,13 @@ void TForm1::buildScanning()
     connect(SysHotKey1, &TSysHotKey::hotKey, this, &TForm1::SysHotKey1HotKey);
     connect(Acquire1, &QAction::triggered, this, &TForm1::Acquire1Click);
     connect(SelectTwain1, &QAction::triggered, this, &TForm1::SelectTwain1Click);
+    // One scan at a time, and no device list while it runs.
+    auto allowScanning = [this](bool on) {
+        Acquire1->setEnabled(on);
+        SelectTwain1->setEnabled(on);
+    };
+    connect(Form9, &TForm9::scanStarted, this, [allowScanning] { allowScanning(false); });
+    connect(Form9, &TForm9::scanFinished, this, [allowScanning] { allowScanning(true); });
 }
 
 void TForm1::Acquire1Click()

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -195,6 +196,9 @@ bool TForm9::scanning() const
 
 bool TForm9::SelectScanner(QWidget *parent)
 {
+    // The device list would ask for a second device while one scans.
+    if (scanning())
+        return false;
     QString error;
     const QList<ScanDevice> devices = ListScanDevices(&error);
     if (devices.isEmpty()) {
@@ -242,6 +246,13 @@ void TForm9::ScanImage()
     SelectTwain1->setEnabled(false);
     ScanProgress->show();
     Scanner->start(ScannerName);
+    emit scanStarted();
+}
+
+void TForm9::closeEvent(QCloseEvent *event)
+{
+    Scanner->cancel();
+    QWidget::closeEvent(event);
 }
 
 void TForm9::scanEnded(const QImage &image, const QString &error, bool cancelled)

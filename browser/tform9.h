@@ -45,7 +45,7 @@ public:
     // box "Scanning Image Failed" and leaves an empty picture.
     void ScanImage();
     // The choice of scanner, with parent as the dialog's parent; false when
-    // cancelled or there is none.
+    // cancelled, there is none or a scan runs.
     bool SelectScanner(QWidget *parent);
     bool scanning() const;
     QString ScannerName; // the SANE device chosen ("" for the first)
@@ -53,8 +53,14 @@ public:
     QDialog *ScanProgress;
 
 signals:
+    // A scan began; scanFinished() follows.
+    void scanStarted();
     // A scan ended (with a picture, an error or a cancel).
     void scanFinished();
+
+protected:
+    // Closing the window mid-scan cancels the scan.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void scanEnded(const QImage &image, const QString &error, bool cancelled);
