@@ -1,3 +1,4 @@
+#include "platform/datafile.h"
 #include "platform/files.h"
 #include "platform/process.h"
 
@@ -131,8 +132,8 @@ private slots:
         QVERIFY(QFile::link(dir.filePath("gone"), dir.filePath("X.DAT")));
         QVERIFY(QFile::link(dir.filePath("ML.CFG"), dir.filePath("LINK.CFG")));
         // Nor what a write has not put in place yet.
-        QFile(dir.filePath("FAX.001.~a1B2c3")).open(QIODevice::WriteOnly);
-        QVERIFY(QDir(dir.path()).mkdir("SALES.~x9Y8z7"));
+        QFile(plat::temporaryNameFor(dir.filePath("FAX.001"))).open(QIODevice::WriteOnly);
+        QVERIFY(QDir().mkdir(plat::temporaryNameFor(dir.filePath("SALES"))));
         QVERIFY(plat::listDir(dir.path(), "*", true).isEmpty());
         QVERIFY(plat::dirFiles(dir.path(), "FAX.0*").isEmpty());
         QCOMPARE(plat::findNoCase(dir.path(), "ml.cfg"), QString());
