@@ -3,6 +3,7 @@
 #include "console/core/frmmainscreen.h"
 #include "console/core/globals.h"
 #include "console/core/startup.h"
+#include "platform/datafile.h"
 #include "platform/windowbus.h"
 #include "standins.h"
 #include "writefaults.h"
@@ -10,6 +11,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -29,6 +31,22 @@ QByteArray read(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+// Every file under folder by its path there (folders only through what
+// they hold; a link as itself, never followed).
+QStringList filesUnder(const QString &folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileInfo().isDir() && !it.fileInfo().isSymLink())
+            continue;
+        out << QDir(folder).relativeFilePath(path);
+    }
+    out.sort();
+    return out;
 }
 } // namespace
 
@@ -182,30 +200,82 @@ private slots:
         QCOMPARE(read(dir + "/ml.cfg"), QByteArray("[CALLORA]\r\nA=1\r\n"));
     }
 
-    // What writes cut short by a crash left is gone after the next start:
-    // in the program folder, the mailbox folders and their comment folders.
+    // What writes and copies cut short by a crash left is gone after the
+    // next start: in the program folder, its comment folder, the mailbox
+    // folders and their comment folders. A person's own files stay
+    // whatever they are called, in a folder that is no mailbox and through
+    // a link to a folder outside too.
     void crashLeftoversRemoved()
     {
         const QString dir = mk("crash");
-        touch(dir + "/COM.DAT", "1,4\r\n");
-        touch(dir + "/COM.DAT.UetXjx", "1,4\r\n");
-        touch(dir + "/CONFIG.VOI.~a1b2C3", "half");
-        QVERIFY(QDir().mkpath(dir + "/SALES.~x9Y8z7/_MSGTXT"));
-        QVERIFY(QDir().mkpath(dir + "/SALES/_MSGTXT"));
-        QVERIFY(QDir().mkpath(dir + "/_MSGTXT"));
-        touch(dir + "/SALES/PROFILE.DAT", "p");
-        touch(dir + "/SALES/PROFILE.DAT.~q1w2e3", "p");
-        touch(dir + "/SALES/_MSGTXT/VOICE001._TX", "c");
-        touch(dir + "/SALES/_MSGTXT/VOICE001._TX.~r4t5y6", "c");
-        touch(dir + "/_MSGTXT/MAIN._TX", "c");
-        touch(dir + "/_MSGTXT/MAIN._TX.~u7i8o9", "c");
+        const QString outside = mk("crash-outside");
+        const QStringList users {"COM.DAT",
+                                 "ML.CFG",
+                                 "CID.GCD",
+                                 "PROFILE.DAT",
+                                 "NOTES.~abc123",
+                                 ".hidden.~abc123",
+                                 "PHOTOS.~2024ab/IMG0001.JPG",
+                                 "PHOTOS.~2024ab/2023/IMG0002.JPG",
+                                 "PROFILE.DAT.Backup",
+                                 "COM.DAT.BAK001",
+                                 "CONFIG.VOI.Orig01",
+                                 "ML.CFG.Copy01",
+                                 "CID.GCD.Old001",
+                                 "COM.DAT.UetXjx",
+                                 ".copy-1a2b3c4d.tmp",
+                                 "JOHN/PROFILE.DAT",
+                                 "JOHN/PROFILE.DAT.Saved1",
+                                 "JOHN/letter.~draft1",
+                                 "JOHN/_MSGTXT/VOICE003._TX",
+                                 "JOHN/_MSGTXT/VOICE003._TX.Edit01",
+                                 "DOCS/REPORT.DAT",
+                                 "DOCS/REPORT.DAT.Draft1",
+                                 "_MSGTXT/MAIN._TX"};
+        for (const QString &n : users) {
+            QVERIFY(QDir().mkpath(QFileInfo(dir + "/" + n).path()));
+            touch(dir + "/" + n, n == "ML.CFG" ? QByteArray("[CALLORA]\r\n") : n.toLatin1());
+        }
+        // Outside the program folder, reached through a link in it: never
+        // touched, not even what looks like ours.
+        const QString outsideOurs = plat::temporaryNameFor(outside + "/DATA.DAT");
+        const QStringList outsiders {"DATA.DAT", "DATA.DAT.Backup", "notes.~abc123",
+                                     QFileInfo(outsideOurs).fileName()};
+        for (const QString &n : outsiders)
+            touch(outside + "/" + n, n.toLatin1());
+        QVERIFY(QFile::link(outside, dir + "/LINK"));
+        // One of each kind our writers leave: a data file's write, a
+        // mailbox's staging folder, a forward's copy into a mailbox, a
+        // comment's write in a mailbox and in the program's own comments.
+        touch(plat::temporaryNameFor(dir + "/CONFIG.VOI"), "half");
+        const QString staging = plat::temporaryNameFor(dir + "/SALES");
+        QVERIFY(QDir().mkpath(staging + "/_MSGTXT"));
+        touch(staging + "/PROFILE.DAT", "p");
+        touch(plat::temporaryNameFor(dir + "/JOHN/VOICEMSG.004"), "copy");
+        touch(plat::temporaryNameFor(dir + "/JOHN/PROFILE.DAT"), "p");
+        touch(plat::temporaryNameFor(dir + "/JOHN/_MSGTXT/VOICE003._TX"), "c");
+        touch(plat::temporaryNameFor(dir + "/_MSGTXT/MAIN._TX"), "c");
+        // Of the form, in a folder that is no mailbox: not ours to judge.
+        const QString notMailbox = plat::temporaryNameFor(dir + "/DOCS/REPORT.DAT");
+        touch(notMailbox, "docs");
+
         frmMainScreen w;
         BoxRecorder boxes;
         QVERIFY(RunStartup(&w, options(dir)));
-        QCOMPARE(folderEntries(dir), (QStringList {"COM.DAT", "SALES", "_MSGTXT"}));
-        QCOMPARE(folderEntries(dir + "/SALES"), (QStringList {"PROFILE.DAT", "_MSGTXT"}));
-        QCOMPARE(folderEntries(dir + "/SALES/_MSGTXT"), QStringList {"VOICE001._TX"});
-        QCOMPARE(folderEntries(dir + "/_MSGTXT"), QStringList {"MAIN._TX"});
+        QStringList expected = users;
+        expected << "LINK"
+                 << "DOCS/" + QFileInfo(notMailbox).fileName();
+        expected.sort();
+        QCOMPARE(filesUnder(dir), expected);
+        for (const QString &n : users) {
+            if (n != "ML.CFG")
+                QCOMPARE(read(dir + "/" + n), n.toLatin1());
+        }
+        QStringList outsideNow = outsiders;
+        outsideNow.sort();
+        QCOMPARE(filesUnder(outside), outsideNow);
+        for (const QString &n : outsiders)
+            QCOMPARE(read(outside + "/" + n), n.toLatin1());
     }
 
     // ML.CFG and CONFIG.VOI as named pipes: the start-up goes on at once
