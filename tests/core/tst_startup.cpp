@@ -4,10 +4,12 @@
 #include "console/core/globals.h"
 #include "console/core/startup.h"
 #include "platform/datafile.h"
+#include "platform/messagebox.h"
 #include "platform/windowbus.h"
 #include "standins.h"
 #include "writefaults.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
@@ -15,10 +17,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 void touch(const QString &path, const QByteArray &data = {})
@@ -47,6 +53,82 @@ QStringList filesUnder(const QString &folder)
     }
     out.sort();
     return out;
+}
+// A console process of its own on folder: on a private session bus of its
+// own (dbus-run-session) or on none. It says what its start-up did: a line
+// "running" with its process, or "box TITLE|TEXT|BUTTONS" for a box; a
+// running one stays until it is ended.
+class Console
+{
+public:
+    Console(const QString &folder, bool ownBus)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
+        m_process.setProcessEnvironment(env);
+        const QStringList args {"--console", folder};
+        if (ownBus)
+            m_process.start("dbus-run-session",
+                            QStringList {"--", QCoreApplication::applicationFilePath()} + args);
+        else
+            m_process.start(QCoreApplication::applicationFilePath(), args);
+        m_process.waitForStarted(20000);
+        QByteArray out;
+        while (!out.contains('\n') && m_process.waitForReadyRead(30000))
+            out += m_process.readAllStandardOutput();
+        const QList<QByteArray> words = out.trimmed().split(' ');
+        if (words.value(0) == "running") {
+            m_pid = words.value(1).toLongLong();
+            m_outcome = "running";
+        } else {
+            m_outcome = QString::fromUtf8(out.trimmed());
+        }
+    }
+    ~Console()
+    {
+        m_process.closeWriteChannel(); // a running console ends
+        if (!m_process.waitForFinished(20000))
+            m_process.kill();
+        m_process.waitForFinished(20000);
+    }
+    QString outcome() const { return m_outcome; }
+    bool ended() { return m_process.waitForFinished(20000); }
+    bool alive() const { return m_pid > 0 && ::kill(pid_t(m_pid), 0) == 0; }
+    void kill()
+    {
+        if (m_pid > 0)
+            ::kill(pid_t(m_pid), SIGKILL);
+        m_process.waitForFinished(20000);
+    }
+
+private:
+    QProcess m_process;
+    QString m_outcome;
+    qint64 m_pid = 0;
+};
+
+// The console of a Console: the start-up with its single-copy check, its
+// boxes written out instead of shown.
+int runConsole(int argc, char **argv, const QString &folder)
+{
+    QApplication app(argc, argv);
+    plat::setMessageBoxHandler([](const plat::MessageBoxRequest &r) {
+        std::printf("box %s|%s|%d\n", qPrintable(r.title), qPrintable(r.text), int(r.buttons));
+        std::fflush(stdout);
+        return plat::MsgOk;
+    });
+    frmMainScreen w;
+    StartupOptions o;
+    o.programFolder = folder;
+    o.programFileName = "kalw";
+    if (!RunStartup(&w, o))
+        return 0;
+    std::printf("running %lld\n", qint64(::getpid()));
+    std::fflush(stdout);
+    // Runs until whoever started it closes its input.
+    char c;
+    while (::read(STDIN_FILENO, &c, 1) > 0) { }
+    return 0;
 }
 } // namespace
 
@@ -399,6 +481,55 @@ private slots:
         QDBusConnection::disconnectFromBus("first");
     }
 
+    // One console per program folder, whatever bus each runs on: a second
+    // on the same folder is refused with the single-copy box, one on
+    // another folder runs.
+    void oneConsolePerFolder_data()
+    {
+        QTest::addColumn<bool>("sameFolder");
+        QTest::addColumn<bool>("ownBus"); // false: no bus at all
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("same folder, another bus") << true << true << true;
+        QTest::newRow("same folder, no bus") << true << false << true;
+        QTest::newRow("another folder, another bus") << false << true << false;
+        QTest::newRow("another folder, no bus") << false << false << false;
+    }
+    void oneConsolePerFolder()
+    {
+        QFETCH(bool, sameFolder);
+        QFETCH(bool, ownBus);
+        QFETCH(bool, refused);
+        const QString dir = mk(QString("lockA-%1%2").arg(sameFolder).arg(ownBus));
+        const QString other = mk(QString("lockB-%1%2").arg(sameFolder).arg(ownBus));
+        Console first(dir, true);
+        QCOMPARE(first.outcome(), QString("running"));
+        Console second(sameFolder ? dir : other, ownBus);
+        if (refused) {
+            QCOMPARE(second.outcome(),
+                     QString("box Callora Is Already Running|Cannot run more than one copy of "
+                             "Callora.|0"));
+            QVERIFY(second.ended());
+        } else {
+            QCOMPARE(second.outcome(), QString("running"));
+        }
+        // The first runs on untouched.
+        QVERIFY(first.alive());
+    }
+
+    // The lock goes with the process: after a console is killed, the next
+    // one on its folder runs.
+    void killedConsoleFreesItsFolder()
+    {
+        const QString dir = mk("lockkilled");
+        {
+            Console first(dir, true);
+            QCOMPARE(first.outcome(), QString("running"));
+            first.kill();
+        }
+        Console next(dir, true);
+        QCOMPARE(next.outcome(), QString("running"));
+    }
+
     void fileNameRule_data()
     {
         QTest::addColumn<QString>("text");
@@ -562,5 +693,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStartup)
+int main(int argc, char **argv)
+{
+    if (argc == 3 && QByteArray(argv[1]) == "--console")
+        return runConsole(argc, argv, QString::fromLocal8Bit(argv[2]));
+    QApplication app(argc, argv);
+    TestStartup test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_startup.moc"
