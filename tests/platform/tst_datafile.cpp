@@ -20,6 +20,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,18 +143,27 @@ private slots:
     void failedStepKeepsOldFile_data()
     {
         QTest::addColumn<plat::WriteStep>("step");
-        addWriteStepRows();
+        QTest::addColumn<bool>("unnamed");
+        for (bool unnamed : {true, false}) {
+            for (const auto &[name, step] : writeSteps())
+                QTest::newRow(name + (unnamed ? ", unnamed" : ", named")) << step << unnamed;
+        }
     }
     void failedStepKeepsOldFile()
     {
         QFETCH(plat::WriteStep, step);
+        QFETCH(bool, unnamed);
+        const bool previous = plat::setUnnamedTemporaries(unnamed);
+        const auto restore = qScopeGuard([&] { plat::setUnnamedTemporaries(previous); });
         QTemporaryDir dir;
         const QString p = dir.filePath("COM.DAT");
         const QByteArray old(100000, 'x'); // beyond one buffer
         put(p, old);
         {
             WriteFault fault(step);
+            errno = 0;
             QVERIFY(!plat::writeFileAtomically(p, QByteArray(200000, 'y')));
+            QCOMPARE(errno, ENOSPC); // the failing step's own
             QVERIFY(!plat::writeLines(dir.filePath("NEW.DAT"), {"a"}));
             QCOMPARE(fault.failed(), 2);
         }
@@ -184,6 +194,83 @@ private slots:
         QCOMPARE(contents(p), QByteArray("tiny"));
     }
 
+    // A write cut short by the file size limit: the kernel takes part of a
+    // write, then refuses the rest. The old file stays whole.
+    void shortWriteKeepsOldFile()
+    {
+        QTemporaryDir dir;
+        const QString p = dir.filePath("CID.GCD");
+        put(p, "old");
+        struct rlimit was
+        {
+        };
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &was), 0);
+        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = was;
+        small.rlim_cur = 1000;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        errno = 0;
+        const bool written = plat::writeFileAtomically(p, QByteArray(5000, 'n'));
+        const int error = errno;
+        ::setrlimit(RLIMIT_FSIZE, &was);
+        std::signal(SIGXFSZ, handler);
+        QVERIFY(!written);
+        QCOMPARE(error, EFBIG);
+        QCOMPARE(contents(p), QByteArray("old"));
+        QCOMPARE(folderEntries(dir.path()), QStringList {"CID.GCD"});
+    }
+
+    // A link in place of a data file: the file it names is the one
+    // replaced, and the link stays; a link that leads nowhere is replaced by
+    // the file.
+    void linkInPlaceOfADataFile()
+    {
+        QTemporaryDir dir;
+        put(dir.filePath("REAL.DAT"), "old");
+        QVERIFY(QFile::link(dir.filePath("REAL.DAT"), dir.filePath("COM.DAT")));
+        QVERIFY(QFile::link(dir.filePath("GONE.DAT"), dir.filePath("ML.CFG")));
+        QVERIFY(plat::writeFileAtomically(dir.filePath("COM.DAT"), "new"));
+        QVERIFY(QFileInfo(dir.filePath("COM.DAT")).isSymLink());
+        QCOMPARE(contents(dir.filePath("REAL.DAT")), QByteArray("new"));
+        QVERIFY(plat::writeFileAtomically(dir.filePath("ML.CFG"), "[CALLORA]\r\n"));
+        QVERIFY(!QFileInfo(dir.filePath("ML.CFG")).isSymLink());
+        QCOMPARE(contents(dir.filePath("ML.CFG")), QByteArray("[CALLORA]\r\n"));
+        QCOMPARE(folderEntries(dir.path()), (QStringList {"COM.DAT", "ML.CFG", "REAL.DAT"}));
+    }
+
+    // Create-only against a file another writer makes while this one
+    // writes: that file is never replaced, and nothing is left beside it.
+    void createOnlyAgainstAFileMadeMeanwhile_data()
+    {
+        QTest::addColumn<bool>("unnamed");
+        QTest::newRow("unnamed") << true;
+        QTest::newRow("named") << false;
+    }
+    void createOnlyAgainstAFileMadeMeanwhile()
+    {
+        QFETCH(bool, unnamed);
+        const bool previous = plat::setUnnamedTemporaries(unnamed);
+        const auto restore = qScopeGuard([&] { plat::setUnnamedTemporaries(previous); });
+        QTemporaryDir dir;
+        const QString p = dir.filePath("VOICEMSG.005");
+        const plat::WriteFaultHook was
+            = plat::setWriteFaultHook([&](plat::WriteStep step, const QString &) {
+                  if (step == plat::WriteStep::Rename)
+                      put(p, "the other writer's");
+                  return false;
+              });
+        plat::WriteOptions o;
+        o.createOnly = true;
+        errno = 0;
+        const bool written = plat::writeFileAtomically(p, "mine", o);
+        const int error = errno;
+        plat::setWriteFaultHook(was);
+        QVERIFY(!written);
+        QCOMPARE(error, EEXIST);
+        QCOMPARE(contents(p), QByteArray("the other writer's"));
+        QCOMPARE(folderEntries(dir.path()), QStringList {"VOICEMSG.005"});
+    }
+
     void faultOnlyForItsFile()
     {
         QTemporaryDir dir;
@@ -193,8 +280,17 @@ private slots:
         QCOMPARE(fault.failed(), 1);
     }
 
+    void replacingKeepsPermissions_data()
+    {
+        QTest::addColumn<bool>("unnamed");
+        QTest::newRow("unnamed") << true;
+        QTest::newRow("named") << false;
+    }
     void replacingKeepsPermissions()
     {
+        QFETCH(bool, unnamed);
+        const bool previous = plat::setUnnamedTemporaries(unnamed);
+        const auto restore = qScopeGuard([&] { plat::setUnnamedTemporaries(previous); });
         QTemporaryDir dir;
         const QString p = dir.filePath("PROFILE.DAT");
         put(p, "old");
@@ -205,6 +301,13 @@ private slots:
         o.permissions = QFile::ReadOwner | QFile::WriteOwner;
         QVERIFY(plat::writeFileAtomically(dir.filePath("NEW.DAT"), "n", o));
         QCOMPARE(modeOf(dir.filePath("NEW.DAT")), 0600);
+        // Group and others as they were, too.
+        QVERIFY(QFile::setPermissions(p,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                          | QFile::WriteGroup | QFile::ReadOther));
+        QVERIFY(plat::writeFileAtomically(p, "newer"));
+        QCOMPARE(modeOf(p), 0664);
+        QCOMPARE(contents(p), QByteArray("newer"));
     }
 
     void createOnlyNeverReplaces()
@@ -213,7 +316,9 @@ private slots:
         plat::WriteOptions o;
         o.createOnly = true;
         QVERIFY(plat::writeFileAtomically(dir.filePath("A.CFG"), "first", o));
+        errno = 0;
         QVERIFY(!plat::writeFileAtomically(dir.filePath("A.CFG"), "second", o));
+        QCOMPARE(errno, EEXIST);
         // Another case of the name is the same file.
         QVERIFY(!plat::writeFileAtomically(dir.filePath("a.cfg"), "second", o));
         QCOMPARE(contents(dir.filePath("A.CFG")), QByteArray("first"));
@@ -243,6 +348,10 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir("FOLDER.VOI"));
         QCOMPARE(plat::readDataFile(dir.filePath("FOLDER.VOI"), data),
                  plat::ReadStatus::Unreadable);
+        // Nor is a folder ever replaced.
+        errno = 0;
+        QVERIFY(!plat::writeFileAtomically(dir.filePath("FOLDER.VOI"), "x"));
+        QCOMPARE(errno, EISDIR);
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("CONFIG.VOI")).constData(), 0600), 0);
         QElapsedTimer t;
         t.start();

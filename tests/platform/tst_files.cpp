@@ -35,6 +35,14 @@ private slots:
         for (const char *n :
              {"AB", "AXXB", "AXB.DAT", "XAB", "ABX", "ABC", "ABC.DAT", "ABCD", "AB.C"})
             touch(QStringLiteral("sub.dir/") + n);
+        // Names that differ only in case, and a pipe first among them.
+        QVERIFY(QDir(m_dir.path()).mkdir("SALES/twins"));
+        for (const char *n :
+             {"SALES/twins/twin.dat", "SALES/twins/Twin.Dat", "SALES/twins/case.voi"})
+            touch(n);
+        QCOMPARE(
+            ::mkfifo(QFile::encodeName(m_dir.filePath("SALES/twins/CASE.VOI")).constData(), 0600),
+            0);
     }
 
     void wildcards_data()
@@ -113,6 +121,12 @@ private slots:
                                           << "pipe.voi";
         QTest::newRow("pipe under its own name") << "PIPE.VOI"
                                                  << "PIPE.VOI";
+        QTest::newRow("case variants: the first in sorted order") << "SALES/twins/TWIN.DAT"
+                                                                  << "SALES/twins/Twin.Dat";
+        QTest::newRow("case variants: the exact one first") << "SALES/twins/twin.dat"
+                                                            << "SALES/twins/twin.dat";
+        QTest::newRow("case variants: a pipe passed over") << "SALES/twins/Case.Voi"
+                                                           << "SALES/twins/case.voi";
     }
     void resolveNoCase()
     {
