@@ -4,6 +4,7 @@
 #include "console/core/globals.h"
 #include "console/core/startup.h"
 #include "platform/datafile.h"
+#include "platform/filecopy.h"
 #include "platform/messagebox.h"
 #include "platform/windowbus.h"
 #include "standins.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -106,6 +108,24 @@ private:
     QString m_outcome;
     qint64 m_pid = 0;
 };
+
+// The child of the kill test: copies the message into the mailbox JOHN
+// under new names, one after the other, with named temporaries; a line
+// after each whole copy.
+int copyLoop(const QString &folder)
+{
+    plat::setUnnamedTemporaries(false);
+    for (int round = 0;; ++round) {
+        const QString target
+            = QString("%1/JOHN/VOICEMSG.%2").arg(folder).arg(round, 3, 10, QChar('0'));
+        if (QFileInfo::exists(target))
+            continue;
+        if (!plat::copyFile(folder + "/SOURCE.VOX", target, false).ok)
+            return 3;
+        std::printf("%d\n", round);
+        std::fflush(stdout);
+    }
+}
 
 // The console of a Console: the start-up with its single-copy check, its
 // boxes written out instead of shown.
@@ -481,6 +501,45 @@ private slots:
         QDBusConnection::disconnectFromBus("first");
     }
 
+    // A forward's copy into a mailbox killed at any moment: after the next
+    // start the mailbox holds whole messages and no temporary, where the
+    // file system could not write the copy unnamed.
+    void killedCopyIntoAMailboxGoneAfterStart()
+    {
+        const QString dir = mk("killedcopy");
+        QVERIFY(QDir().mkpath(dir + "/JOHN"));
+        touch(dir + "/JOHN/PROFILE.DAT", "p");
+        const QByteArray message = QByteArray(2 << 20, 'v') + "END";
+        touch(dir + "/SOURCE.VOX", message);
+        constexpr int kKills = 60;
+        int leftBehind = 0;
+        for (int k = 0; k < kKills; ++k) {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(), {"--copy-loop", dir});
+            QVERIFY(child.waitForStarted());
+            QVERIFY(child.waitForReadyRead(20000));
+            ::usleep(useconds_t((k * 211) % 3000));
+            ::kill(pid_t(child.processId()), SIGKILL);
+            QVERIFY(child.waitForFinished(20000));
+            QDir john(dir + "/JOHN");
+            const QStringList before
+                = john.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+            leftBehind += before.filter(QRegularExpression("^\\.")).isEmpty() ? 0 : 1;
+            frmMainScreen w;
+            BoxRecorder boxes;
+            QVERIFY(RunStartup(&w, options(dir)));
+            for (const QString &n :
+                 john.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+                if (n == "PROFILE.DAT")
+                    continue;
+                QVERIFY2(n.startsWith("VOICEMSG."), qPrintable(n));
+                QCOMPARE(read(john.filePath(n)), message);
+            }
+        }
+        qInfo("%d kills of a copy into a mailbox, %d left a temporary for the start-up", kKills,
+              leftBehind);
+    }
+
     // One console per program folder, whatever bus each runs on: a second
     // on the same folder is refused with the single-copy box, one on
     // another folder runs.
@@ -695,6 +754,8 @@ private slots:
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && QByteArray(argv[1]) == "--copy-loop")
+        return copyLoop(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && QByteArray(argv[1]) == "--console")
         return runConsole(argc, argv, QString::fromLocal8Bit(argv[2]));
     QApplication app(argc, argv);
