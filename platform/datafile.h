@@ -15,8 +15,9 @@
 
 namespace plat {
 
-// Writes data to path through a file beside it that is then renamed over
-// it; on failure the old file stays whole and false is returned. The file
+// Writes data to path through a new file beside it (a PendingFile) that is
+// then put in its place by one rename; on failure, or a kill at any moment,
+// the old file stays whole and false is returned. The file
 // name is resolved without regard to case (resolveNoCase), so an existing
 // file in another case is the one replaced.
 bool writeFileAtomically(const QString &path, const QByteArray &data);

@@ -203,6 +203,35 @@ private slots:
         QCOMPARE(everything(m_src->path()), QStringList({"a.bmp"}));
     }
 
+    // The same inode number on another file system is another file: the
+    // overwrite is asked and the copy made (two new small file systems
+    // number their first files alike; needs the right to mount them).
+    void sameInodeOnAnotherDevice()
+    {
+        QTemporaryDir a, b;
+        const QByteArray pa = QFile::encodeName(a.path()), pb = QFile::encodeName(b.path());
+        if (::mount("tmpfs", pa.constData(), "tmpfs", 0, "size=1m") != 0)
+            QSKIP("cannot mount a small file system here");
+        const auto unmountA = qScopeGuard([&] { ::umount2(pa.constData(), MNT_DETACH); });
+        QCOMPARE(::mount("tmpfs", pb.constData(), "tmpfs", 0, "size=1m"), 0);
+        const auto unmountB = qScopeGuard([&] { ::umount2(pb.constData(), MNT_DETACH); });
+        QVERIFY(write(a.filePath("a.bmp"), "the picture"));
+        QVERIFY(write(b.filePath("a.bmp"), "another picture"));
+        struct stat sa, sb;
+        QCOMPARE(::stat(QFile::encodeName(a.filePath("a.bmp")).constData(), &sa), 0);
+        QCOMPARE(::stat(QFile::encodeName(b.filePath("a.bmp")).constData(), &sb), 0);
+        if (sa.st_ino != sb.st_ino)
+            QSKIP("these file systems do not number their files alike");
+        QVERIFY(sa.st_dev != sb.st_dev);
+        QVERIFY(!plat::sameFile(a.filePath("a.bmp"), b.filePath("a.bmp")));
+        m_boxes->answer(plat::MsgOk);
+        QCOMPARE(CopyOneFile(nullptr, "a.bmp", a.path(), b.path(), false), CopyOutcome::Copied);
+        QCOMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->last().text, QString("File already exists a.bmp Overwrite ?"));
+        QCOMPARE(read(b.filePath("a.bmp")), QByteArray("the picture"));
+        QCOMPARE(read(a.filePath("a.bmp")), QByteArray("the picture"));
+    }
+
     // A write that fails part-way leaves the old target whole and no
     // partial file, for a new target and for an accepted overwrite.
     void failedCopyLeavesTheOldTarget_data()
