@@ -14,6 +14,7 @@
 #include "tokbottomdlg1.h"
 #include "tsyshotkey.h"
 
+#include "platform/datafile.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/ui.h"
@@ -815,6 +816,8 @@ void TForm1::UpdateListbox()
     ImageList &list = icons ? ImageList1 : ImageList2;
     ListView1->setIconSize(list.size());
     const QString folder = DirectoryListBox1->directory();
+    // What a copy, move or conversion killed part-way left here goes.
+    plat::removeStaleTemporaries(folder);
     FileList = GetFiles(folder, ImageExt);
     const int n = int(FileList.size());
     if (n > 0)

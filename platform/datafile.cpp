@@ -3,13 +3,14 @@
 #include "files.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <atomic>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -54,38 +55,6 @@ mode_t modeOf(QFile::Permissions p)
     return m;
 }
 
-bool isLetterOrDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
-}
-
-// The temporary an older build's writer left: "NAME.xxxxxx" with six random
-// letters and digits of both cases, beside its data file NAME.
-bool isLegacyTemporary(const QString &folder, const QString &name)
-{
-    const qsizetype dot = name.size() - 7;
-    if (dot < 1 || name[dot] != QLatin1Char('.'))
-        return false;
-    bool upper = false, other = false;
-    for (qsizetype i = dot + 1; i < name.size(); ++i) {
-        if (!isLetterOrDigit(name[i]))
-            return false;
-        (name[i].isUpper() ? upper : other) = true;
-    }
-    if (!upper || !other)
-        return false;
-    const QString base = name.left(dot);
-    static const QStringList kDataExtensions {
-        QStringLiteral(".DAT"), QStringLiteral(".VOI"), QStringLiteral(".CFG"),
-        QStringLiteral(".GCD"), QStringLiteral(".GFX"), QStringLiteral(".GMG"),
-        QStringLiteral(".GMB"), QStringLiteral("._FD"), QStringLiteral("._TX")};
-    bool data = false;
-    for (const QString &e : kDataExtensions)
-        data = data || base.endsWith(e, Qt::CaseInsensitive);
-    return data && QFileInfo(joinPath(folder, base)).isFile();
-}
-
 // Takes the lock of an open file without waiting; false when another
 // writer holds it.
 bool tryLock(int fd)
@@ -105,21 +74,6 @@ QHash<QString, HeldFolder> &heldFolders()
     return held;
 }
 
-// Closes fd keeping errno.
-void closeKeepingErrno(int fd)
-{
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-}
-
-void unlinkKeepingErrno(const QByteArray &path)
-{
-    const int saved = errno;
-    ::unlink(path.constData());
-    errno = saved;
-}
-
 // Writes into fd through a buffered device, so that a full disk shows where
 // it shows for every buffered writer: at the write or at the flush.
 bool writeAndFlush(int fd, const QByteArray &data, const QString &target)
@@ -132,25 +86,6 @@ bool writeAndFlush(int fd, const QByteArray &data, const QString &target)
     if (writeFaultAt(WriteStep::Flush, target) || !f.flush())
         return false;
     f.close();
-    return true;
-}
-
-// Puts the temporary in place of target; with createOnly never over an
-// existing file.
-bool putInPlace(const QByteArray &temp, const QByteArray &target, bool createOnly)
-{
-    if (!createOnly)
-        return ::rename(temp.constData(), target.constData()) == 0;
-    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE)
-        == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without the no-replace rename: a hard link fails on an
-    // existing name too.
-    if (::link(temp.constData(), target.constData()) != 0)
-        return false;
-    ::unlink(temp.constData());
     return true;
 }
 
@@ -183,50 +118,125 @@ bool writeFaultAt(WriteStep step, const QString &path)
     return false;
 }
 
+namespace {
+
+constexpr int kRandomChars = 12;
+constexpr int kCheckChars = 4;
+const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+// The check of a temporary's random part: what makes the form one that no
+// name given by a person matches by chance.
+QString checkOf(QStringView random)
+{
+    quint32 h = 2166136261u; // FNV-1a
+    for (const char c : QByteArrayView("plat-pending:"))
+        h = (h ^ quint8(c)) * 16777619u;
+    for (const QChar c : random)
+        h = (h ^ quint8(c.unicode())) * 16777619u;
+    QString out;
+    for (int i = 0; i < kCheckChars; ++i) {
+        out += QLatin1Char(kAlphabet[h % 36]);
+        h /= 36;
+    }
+    return out;
+}
+
+std::atomic<bool> &unnamedAllowed()
+{
+    static std::atomic<bool> allowed {true};
+    return allowed;
+}
+
+// An unnamed file is given its name through its entry under /proc (a link
+// from the descriptor itself needs a right most users lack).
+bool canNameUnnamed()
+{
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
+}
+
+bool linkDescriptor(int fd, const QByteArray &name)
+{
+    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+} // namespace
+
 QString temporaryNameFor(const QString &name)
 {
-    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString suffix = QStringLiteral(".~");
-    for (int i = 0; i < 6; ++i)
-        suffix += QLatin1Char(kChars[QRandomGenerator::global()->bounded(62)]);
-    return name + suffix;
+    QString random;
+    for (int i = 0; i < kRandomChars; ++i)
+        random += QLatin1Char(kAlphabet[QRandomGenerator::global()->bounded(36)]);
+    return name.left(name.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral(".~") + random
+        + checkOf(random) + QStringLiteral(".tmp");
 }
 
 bool isTemporaryName(const QString &name)
 {
-    const qsizetype mark = name.size() - 8;
-    if (mark < 1 || name.mid(mark, 2) != QLatin1String(".~"))
+    if (name.size() != 2 + kRandomChars + kCheckChars + 4 || !name.startsWith(QLatin1String(".~"))
+        || !name.endsWith(QLatin1String(".tmp")))
         return false;
-    for (qsizetype i = mark + 2; i < name.size(); ++i) {
-        if (!isLetterOrDigit(name[i]))
+    const QStringView random = QStringView(name).mid(2, kRandomChars);
+    for (const QChar c : random) {
+        if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
             return false;
     }
-    return true;
+    return QStringView(name).mid(2 + kRandomChars, kCheckChars) == checkOf(random);
+}
+
+bool setUnnamedTemporaries(bool allowed)
+{
+    return unnamedAllowed().exchange(allowed);
 }
 
 int removeStaleTemporaries(const QString &folder)
 {
+    const QByteArray dirName = encoded(folder);
+    DIR *dir = folder.isEmpty() ? nullptr : ::opendir(dirName.constData());
+    if (!dir)
+        return 0;
+    struct stat here
+    {
+    };
+    QList<QByteArray> candidates;
+    if (::fstat(::dirfd(dir), &here) == 0) {
+        while (const dirent *d = ::readdir(dir)) {
+            if (isTemporaryName(QFile::decodeName(d->d_name)))
+                candidates.append(QByteArray(d->d_name));
+        }
+    }
+    ::closedir(dir);
+
     int removed = 0;
-    QDirIterator it(folder,
-                    QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString name = it.fileName();
-        const QFileInfo fi = it.fileInfo();
-        if (fi.isSymLink())
+    for (const QByteArray &name : std::as_const(candidates)) {
+        // A writer names and locks its temporary under this lock, so what
+        // is found unlocked here is no running write's.
+        FolderLock lock(folder);
+        const QByteArray path = dirName + '/' + name;
+        struct stat st
+        {
+        };
+        if (::lstat(path.constData(), &st) != 0 || st.st_dev != here.st_dev)
             continue;
-        const bool own = isTemporaryName(name);
-        if (!own && !(fi.isFile() && isLegacyTemporary(folder, name)))
-            continue;
-        // A running write holds the lock of its temporary (a file, or the
-        // folder a mailbox is made in); what nobody holds is a crash's.
-        const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const bool isDir = S_ISDIR(st.st_mode);
+        if (!isDir && !S_ISREG(st.st_mode))
+            continue; // a link, a pipe, a device: never ours
+        const int fd
+            = ::open(path.constData(),
+                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (isDir ? O_DIRECTORY : 0));
         if (fd < 0)
             continue;
-        const bool stale = !own || tryLock(fd);
+        struct stat opened
+        {
+        };
         bool done = false;
-        if (stale)
-            done = fi.isDir() ? QDir(path).removeRecursively() : QFile::remove(path);
+        if (::fstat(fd, &opened) == 0 && opened.st_ino == st.st_ino && opened.st_dev == st.st_dev
+            && tryLock(fd)) {
+            // The folder's own listing never follows a link inside it.
+            done = isDir ? QDir(QFile::decodeName(path)).removeRecursively()
+                         : ::unlink(path.constData()) == 0;
+        }
         ::close(fd);
         removed += done ? 1 : 0;
     }
@@ -273,6 +283,116 @@ bool writeFileAtomically(const QString &path, const QByteArray &data)
     return writeFileAtomically(path, data, WriteOptions());
 }
 
+PendingFile::~PendingFile()
+{
+    if (m_fd >= 0 || !m_temp.isEmpty())
+        discard();
+}
+
+bool PendingFile::create(const QString &target, mode_t mode)
+{
+    m_target = encoded(target);
+    m_folder = QFileInfo(target).absolutePath();
+    m_temp.clear();
+    m_committed = false;
+    if (unnamedAllowed() && canNameUnnamed()) {
+        m_fd = ::open(encoded(m_folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (m_fd >= 0) {
+            // Taken now, it holds for the name the file gets later.
+            tryLock(m_fd);
+            return true;
+        }
+        // A file system without unnamed files: a named one instead.
+    }
+    // Named and locked under the folder's lock, which every clean-up takes
+    // before it looks at a temporary.
+    FolderLock lock(m_folder);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QByteArray name = encoded(temporaryNameFor(target));
+        m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (m_fd >= 0) {
+            m_temp = name;
+            tryLock(m_fd);
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+bool PendingFile::commit(bool replace)
+{
+    if (m_fd < 0 || m_committed) {
+        errno = EBADF;
+        return m_committed;
+    }
+    FolderLock lock(m_folder);
+    if (m_temp.isEmpty()) {
+        if (!replace) {
+            // A link never replaces an entry of its name.
+            if (!linkDescriptor(m_fd, m_target))
+                return false;
+            m_committed = true;
+            return true;
+        }
+        // The one step that replaces is a rename, which needs a name.
+        for (int attempt = 0; m_temp.isEmpty() && attempt < 16; ++attempt) {
+            const QByteArray name = encoded(temporaryNameFor(QFile::decodeName(m_target)));
+            if (linkDescriptor(m_fd, name))
+                m_temp = name;
+            else if (errno != EEXIST)
+                return false;
+        }
+        if (m_temp.isEmpty())
+            return false;
+    }
+    if (replace) {
+        if (::rename(m_temp.constData(), m_target.constData()) != 0)
+            return false;
+    } else if (::renameat2(AT_FDCWD, m_temp.constData(), AT_FDCWD, m_target.constData(),
+                           RENAME_NOREPLACE)
+               != 0) {
+        if (errno != EINVAL && errno != ENOSYS)
+            return false;
+        // A file system without the no-replace rename: a hard link fails on
+        // an existing name too.
+        if (::link(m_temp.constData(), m_target.constData()) != 0)
+            return false;
+        ::unlink(m_temp.constData());
+    }
+    m_temp.clear();
+    m_committed = true;
+    return true;
+}
+
+void PendingFile::discard()
+{
+    const int saved = errno;
+    if (!m_temp.isEmpty())
+        ::unlink(m_temp.constData());
+    m_temp.clear();
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    errno = saved;
+}
+
+LockFile::LockFile(const QString &path)
+{
+    const QByteArray name = encoded(path);
+    m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (m_fd < 0)
+        m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    m_acquired = m_fd < 0 || tryLock(m_fd);
+}
+
+LockFile::~LockFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd); // releases the lock
+}
+
 bool writeFileAtomically(const QString &path, const QByteArray &data, const WriteOptions &options)
 {
     QString target = options.exactName ? path : resolveNoCase(path);
@@ -303,39 +423,26 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, const Writ
 
     if (writeFaultAt(WriteStep::Create, target))
         return false;
-    QByteArray temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
-        temp = encoded(temporaryNameFor(target));
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                    setMode ? S_IRUSR | S_IWUSR : 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd < 0)
+    PendingFile file;
+    if (!file.create(target, setMode ? S_IRUSR | S_IWUSR : 0666))
         return false;
-    // Held until the file is in place, so that a start-up's clean-up never
-    // takes this write's file for a crash's.
-    tryLock(fd);
     const auto fail = [&] {
-        closeKeepingErrno(fd);
-        unlinkKeepingErrno(temp);
+        file.discard();
         return false;
     };
-    if (setMode && ::fchmod(fd, mode) != 0)
+    if (setMode && ::fchmod(file.fd(), mode) != 0)
         return fail();
-    if (!writeAndFlush(fd, data, target))
+    if (!writeAndFlush(file.fd(), data, target))
         return fail();
-    if (writeFaultAt(WriteStep::Sync, target) || ::fsync(fd) != 0)
+    if (writeFaultAt(WriteStep::Sync, target) || ::fsync(file.fd()) != 0)
         return fail();
     {
         // Renames in a folder do not overlap a look-up that lists it.
         FolderLock lock(folder);
-        if (writeFaultAt(WriteStep::Rename, target)
-            || !putInPlace(temp, targetName, options.createOnly))
+        if (writeFaultAt(WriteStep::Rename, target) || !file.commit(!options.createOnly))
             return fail();
     }
-    ::close(fd);
+    file.discard();
     syncFolder(folder);
     return true;
 }
@@ -350,6 +457,9 @@ bool makeFolder(const QString &path, QFile::Permissions permissions)
 StagingFolder::StagingFolder(const QString &target, QFile::Permissions permissions)
     : m_target(target)
 {
+    // Made and locked under the lock of the folder it is made in, which
+    // every clean-up takes before it looks at a staging folder.
+    FolderLock outer(QFileInfo(target).absolutePath());
     bool madeIt = false;
     for (int attempt = 0; !madeIt && attempt < 16; ++attempt) {
         m_path = temporaryNameFor(target);

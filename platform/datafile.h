@@ -7,14 +7,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
 
 namespace plat {
 
-// Writes data to path through a file beside it that is then renamed over
-// it; on failure the old file stays whole and false is returned. The file
+// Writes data to path through a new file beside it (a PendingFile) that is
+// then put in its place by one rename; on failure, or a kill at any moment,
+// the old file stays whole and false is returned. The file
 // name is resolved without regard to case (resolveNoCase), so an existing
 // file in another case is the one replaced.
 bool writeFileAtomically(const QString &path, const QByteArray &data);
@@ -47,14 +50,58 @@ WriteFaultHook setWriteFaultHook(WriteFaultHook hook);
 bool writeFaultAt(WriteStep step, const QString &path);
 
 // Names of the files and folders that the writers make beside their
-// targets: the target's name, ".~" and six letters or digits.
+// targets while they fill them: ".~", twelve random small letters and
+// digits, four more that are a check of those twelve, and ".tmp". No user
+// gives a file such a name, so the clean-up can tell them from the user's
+// own files by the name (and the check) alone. The result lies in the
+// folder of name.
 QString temporaryNameFor(const QString &name);
 bool isTemporaryName(const QString &name);
-// Removes from folder what a write cut short by a crash left: its own
-// temporaries (files and folders) not held by a running write, and the
-// complete copies that older builds left as "NAME.xxxxxx" beside the data
-// file NAME. Returns how many entries were removed.
+// Removes from folder what a write cut short by a crash left: only its own
+// temporaries, that is regular files and staging folders of that form on
+// the folder's own file system, not held by a running write. Never follows
+// a link and never goes below folder except into a staging folder it
+// removes. Returns how many entries were removed.
 int removeStaleTemporaries(const QString &folder);
+
+// Tests: whether a new file may be made without a name until it is
+// complete (where the file system allows it); false makes every write use
+// a named temporary. Returns the previous setting.
+bool setUnnamedTemporaries(bool allowed);
+
+// A new file that appears under its name only once complete: unnamed while
+// it is written where the file system allows it (a kill then leaves
+// nothing), else a named temporary beside the target, locked from the
+// moment it has a name so that no clean-up takes it for a crash's.
+class PendingFile
+{
+public:
+    PendingFile() = default;
+    ~PendingFile(); // discards what was not put in place
+    PendingFile(const PendingFile &) = delete;
+    PendingFile &operator=(const PendingFile &) = delete;
+
+    // Opens it in target's folder with mode (less the umask); false with
+    // errno set when no file can be made there.
+    bool create(const QString &target, mode_t mode);
+    int fd() const { return m_fd; }
+    bool isNamed() const { return !m_temp.isEmpty(); }
+    // Its name while named (tests, boxes); empty while unnamed.
+    QByteArray temporaryPath() const { return m_temp; }
+    // Puts it at target: over an existing entry when replace, else never
+    // over one (EEXIST). Renames in the folder are held off meanwhile. The
+    // descriptor stays open; false (errno set) leaves it pending.
+    bool commit(bool replace);
+    // Closes it and removes what it left, keeping errno.
+    void discard();
+
+private:
+    QByteArray m_target;
+    QString m_folder;
+    QByteArray m_temp;
+    int m_fd = -1;
+    bool m_committed = false;
+};
 
 // An exclusive lock of a folder among the processes that write data files
 // into it (and the threads of one process), held for the object's life.
@@ -70,6 +117,26 @@ public:
 
 private:
     QString m_key;
+};
+
+// A file held locked by one process at a time for the object's life (the
+// lock goes with the process, even when it is killed). The file is made
+// when missing and never removed.
+class LockFile
+{
+public:
+    explicit LockFile(const QString &path);
+    ~LockFile();
+    LockFile(const LockFile &) = delete;
+    LockFile &operator=(const LockFile &) = delete;
+
+    // False when another process holds it. A file that can neither be made
+    // nor opened counts as acquired: nothing can be written there either.
+    bool acquired() const { return m_acquired; }
+
+private:
+    int m_fd = -1;
+    bool m_acquired = false;
 };
 
 // A folder made whole or not at all: it is filled under a temporary name

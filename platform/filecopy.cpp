@@ -1,8 +1,9 @@
 #include "filecopy.h"
 
+#include "datafile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -52,21 +53,21 @@ struct Fd
     }
 };
 
-// The file beside target that the copy is written into: hidden, with an
-// ending no picture type has, so a list of pictures never shows it.
-int createBeside(const QString &target, mode_t mode, QByteArray &name)
+CopyStepFault &stepFault()
 {
-    const QString folder = QFileInfo(target).path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = folder + QStringLiteral("/.copy-")
-            + QString::number(QRandomGenerator::global()->generate(), 16) + QStringLiteral(".tmp");
-        name = native(candidate);
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+    static CopyStepFault f;
+    return f;
+}
+
+// True (errno set to ENOSPC) when the test seam fails step of the copy to
+// target.
+bool stepFails(WriteStep step, const QString &target)
+{
+    if (stepFault() && stepFault()(step, target)) {
+        errno = ENOSPC;
+        return true;
     }
-    errno = EEXIST;
-    return -1;
+    return false;
 }
 
 // Copies the whole of in into out; 0 or the errno of the failed step.
@@ -139,15 +140,24 @@ CopyResult copyFile(const QString &source, const QString &target, bool replace,
 {
     const QByteArray src = native(source);
     const QByteArray dst = native(target);
-    Fd in;
-    in.fd = ::open(src.constData(), O_RDONLY | O_CLOEXEC);
-    if (in.fd < 0)
-        return failed(errno);
+    // Judged before it is opened: opening a pipe waits for a writer, and a
+    // device is never a file to copy.
     struct stat st;
-    if (::fstat(in.fd, &st) != 0)
+    if (::stat(src.constData(), &st) != 0)
         return failed(errno);
     if (!S_ISREG(st.st_mode))
+        return failed(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    Fd in;
+    // Never waits, should a pipe have taken the name meanwhile.
+    in.fd = ::open(src.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in.fd < 0)
+        return failed(errno);
+    struct stat opened;
+    if (::fstat(in.fd, &opened) != 0)
+        return failed(errno);
+    if (!S_ISREG(opened.st_mode) || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)
         return failed(EINVAL);
+    // The target is judged before any data moves.
     struct stat old;
     const bool exists = ::lstat(dst.constData(), &old) == 0;
     if (exists && !replace)
@@ -157,31 +167,38 @@ CopyResult copyFile(const QString &source, const QString &target, bool replace,
 
     // A new file is made as cp makes it (the source's permissions less the
     // umask); a replaced one keeps the permissions it had.
-    QByteArray temp;
-    Fd out;
-    out.fd = createBeside(target, st.st_mode & 0777, temp);
-    if (out.fd < 0)
+    PendingFile out;
+    if (!out.create(target, st.st_mode & 0777))
         return failed(errno);
-    auto discard = [&](int error) {
-        ::close(out.release());
-        ::unlink(temp.constData());
+    const auto discard = [&](int error) {
+        out.discard();
         return failed(error);
     };
-    if (exists && S_ISREG(old.st_mode) && ::fchmod(out.fd, old.st_mode & 07777) != 0)
+    if (exists && S_ISREG(old.st_mode) && ::fchmod(out.fd(), old.st_mode & 07777) != 0)
         return discard(errno);
     ::posix_fadvise(in.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    if (const int e = copyData(in.fd, out.fd, target, pump))
+    if (const int e = copyData(in.fd, out.fd(), target, pump))
         return discard(e);
-    // A write that was buffered may fail only when the file is closed.
-    if (::close(out.release()) != 0) {
-        const int e = errno;
-        ::unlink(temp.constData());
-        return failed(e);
+    // A file that replaces another is on the disk before the old one goes,
+    // so that a power cut leaves one of the two whole.
+    if (exists && (stepFails(WriteStep::Sync, target) || ::fsync(out.fd()) != 0))
+        return discard(errno);
+    // A write that was buffered may fail only when the file is closed: a
+    // second descriptor is closed to learn it while the file is not yet in
+    // place.
+    const int probe = ::dup(out.fd());
+    if (probe < 0)
+        return discard(errno);
+    if (stepFails(WriteStep::Flush, target)) {
+        ::close(probe);
+        return discard(errno);
     }
-    const CopyResult r = renameFile(QFile::decodeName(temp), target, replace);
-    if (!r.ok)
-        ::unlink(temp.constData());
-    return r;
+    if (::close(probe) != 0)
+        return discard(errno);
+    if (stepFails(WriteStep::Rename, target) || !out.commit(replace))
+        return discard(errno);
+    out.discard();
+    return CopyResult {true, 0};
 }
 
 CopyResult renameFile(const QString &from, const QString &to, bool replace)
@@ -225,6 +242,13 @@ bool nameTaken(const QString &path)
 {
     struct stat st;
     return ::lstat(native(path).constData(), &st) == 0;
+}
+
+CopyStepFault setCopyStepFault(CopyStepFault f)
+{
+    CopyStepFault old = std::move(stepFault());
+    stepFault() = std::move(f);
+    return old;
 }
 
 CopyFault setCopyFault(CopyFault f)

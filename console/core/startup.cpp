@@ -11,7 +11,10 @@
 #include "platform/windowbus.h"
 #include "voicefiles.h"
 
+#include <QFile>
+
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -26,6 +29,29 @@ std::unique_ptr<plat::SingleCopy> &singleCopy()
 {
     static std::unique_ptr<plat::SingleCopy> s;
     return s;
+}
+
+// The lock of the program folder, held for the whole run: the bus name
+// alone lets a console on another bus, or on none, run on the same folder.
+std::unique_ptr<plat::LockFile> &folderLock()
+{
+    static std::unique_ptr<plat::LockFile> l;
+    return l;
+}
+
+// A folder of the program folder itself, not a link to one elsewhere.
+bool isOwnFolder(const QString &path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isMailboxFolder(const QString &path)
+{
+    return plat::fileExistsNoCase(path, QStringLiteral("PROFILE.DAT"))
+        || plat::fileExistsNoCase(path, QStringLiteral("MPROFILE.DAT"));
 }
 
 struct StartupError
@@ -113,12 +139,21 @@ void RemoveCrashLeftovers(const QString &programDir)
     plat::removeStaleTemporaries(programDir);
     const QString comments = QStringLiteral("_MSGTXT");
     // The folders are told by the listing itself: nothing is asked of the
-    // thousands of prompts and key maps beside them.
+    // thousands of prompts and key maps beside them. Only the program's own
+    // comment folder and the mailboxes are ours; links lead elsewhere.
     for (const QString &sub : plat::folderNames(programDir)) {
         const QString folder = plat::joinPath(programDir, sub);
+        if (!isOwnFolder(folder))
+            continue;
+        const bool ownComments = sub.compare(comments, Qt::CaseInsensitive) == 0;
+        if (!ownComments && !isMailboxFolder(folder))
+            continue;
         plat::removeStaleTemporaries(folder);
-        if (sub.compare(comments, Qt::CaseInsensitive) != 0)
-            plat::removeStaleTemporaries(plat::joinPath(folder, comments));
+        if (ownComments)
+            continue;
+        const QString inner = plat::resolveNoCase(plat::joinPath(folder, comments));
+        if (isOwnFolder(inner))
+            plat::removeStaleTemporaries(inner);
     }
 }
 
@@ -155,12 +190,15 @@ bool RunStartup(frmMainScreen *window, const StartupOptions &options)
     gProgramDir = options.programFolder;
 
     if (options.checkSingleCopy && !singleCopy()) {
-        auto copy = std::make_unique<plat::SingleCopy>();
-        if (!copy->acquired()) {
+        auto lock = std::make_unique<plat::LockFile>(
+            plat::joinPath(gProgramDir, QLatin1String(kProgramFolderLockFile)));
+        auto copy = lock->acquired() ? std::make_unique<plat::SingleCopy>() : nullptr;
+        if (!copy || !copy->acquired()) {
             plat::messageBox(window, QStringLiteral("Cannot run more than one copy of Callora."),
                              QStringLiteral("Callora Is Already Running"));
             return false;
         }
+        folderLock() = std::move(lock);
         singleCopy() = std::move(copy);
     }
 

@@ -15,8 +15,13 @@ struct StartupOptions
 {
     QString programFolder; // the folder of the running console
     QString programFileName; // its file name, for the short-form check
+    // The single copy: the bus name, and the lock file in the program
+    // folder that keeps a second console off the folder whatever its bus.
     bool checkSingleCopy = true;
 };
+
+// The file in the program folder that a running console holds locked.
+inline constexpr char kProgramFolderLockFile[] = ".kalw.lock";
 
 // Runs the start-up sequence on the main window before it is first shown.
 // Returns false when the process must end at once (a second copy).
@@ -27,9 +32,9 @@ bool RunStartup(frmMainScreen *window, const StartupOptions &options);
 // be entered and holds the console's program file.
 QString GetShortProgramDir(const QString &folder, const QString &programFileName);
 
-// Removes what writes cut short by a crash left in the program folder, its
-// mailbox folders and their comment folders (a write's own temporaries and
-// the copies older builds left beside their files).
+// Removes what writes and copies cut short by a crash left in the program
+// folder, its comment folder, its mailbox folders and their comment
+// folders: only the writers' own temporaries, never through a link.
 void RemoveCrashLeftovers(const QString &programDir);
 
 // Brings ML.CFG into its sectioned form when its first line is not exactly

@@ -5,13 +5,20 @@
 #include "boxes.h"
 #include "browser/fileops.h"
 #include "platform/filecopy.h"
+#include "writefaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <thread>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -188,6 +195,41 @@ private slots:
         QCOMPARE(m_boxes->last().text, QString("File cannot be copied onto itself a.bmp"));
         QCOMPARE(read(src("a.bmp")), QByteArray("precious"));
         QCOMPARE(everything(m_src->path()), QStringList({"a.bmp"}));
+        // The copy itself refuses it too, even when told to replace.
+        const plat::CopyResult r = plat::copyFile(src("a.bmp"), target + "/a.bmp", true);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, EINVAL);
+        QCOMPARE(read(src("a.bmp")), QByteArray("precious"));
+        QCOMPARE(everything(m_src->path()), QStringList({"a.bmp"}));
+    }
+
+    // The same inode number on another file system is another file: the
+    // overwrite is asked and the copy made (two new small file systems
+    // number their first files alike; needs the right to mount them).
+    void sameInodeOnAnotherDevice()
+    {
+        QTemporaryDir a, b;
+        const QByteArray pa = QFile::encodeName(a.path()), pb = QFile::encodeName(b.path());
+        if (::mount("tmpfs", pa.constData(), "tmpfs", 0, "size=1m") != 0)
+            QSKIP("cannot mount a small file system here");
+        const auto unmountA = qScopeGuard([&] { ::umount2(pa.constData(), MNT_DETACH); });
+        QCOMPARE(::mount("tmpfs", pb.constData(), "tmpfs", 0, "size=1m"), 0);
+        const auto unmountB = qScopeGuard([&] { ::umount2(pb.constData(), MNT_DETACH); });
+        QVERIFY(write(a.filePath("a.bmp"), "the picture"));
+        QVERIFY(write(b.filePath("a.bmp"), "another picture"));
+        struct stat sa, sb;
+        QCOMPARE(::stat(QFile::encodeName(a.filePath("a.bmp")).constData(), &sa), 0);
+        QCOMPARE(::stat(QFile::encodeName(b.filePath("a.bmp")).constData(), &sb), 0);
+        if (sa.st_ino != sb.st_ino)
+            QSKIP("these file systems do not number their files alike");
+        QVERIFY(sa.st_dev != sb.st_dev);
+        QVERIFY(!plat::sameFile(a.filePath("a.bmp"), b.filePath("a.bmp")));
+        m_boxes->answer(plat::MsgOk);
+        QCOMPARE(CopyOneFile(nullptr, "a.bmp", a.path(), b.path(), false), CopyOutcome::Copied);
+        QCOMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->last().text, QString("File already exists a.bmp Overwrite ?"));
+        QCOMPARE(read(b.filePath("a.bmp")), QByteArray("the picture"));
+        QCOMPARE(read(a.filePath("a.bmp")), QByteArray("the picture"));
     }
 
     // A write that fails part-way leaves the old target whole and no
@@ -225,6 +267,193 @@ private slots:
         if (existing)
             QCOMPARE(read(dst("big.tif")), QByteArray("the old picture"));
         QCOMPARE(read(src("big.tif")), data);
+    }
+
+    // A pipe, a device or a folder as the source is refused at once, before
+    // it is opened: a pipe without a writer froze the browser for ever.
+    void sourceThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("error");
+        QTest::newRow("named pipe") << "pipe" << EINVAL;
+        QTest::newRow("device") << "device" << EINVAL;
+        QTest::newRow("folder") << "folder" << EISDIR;
+    }
+    void sourceThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, error);
+        const QByteArray path = QFile::encodeName(src("a.bmp"));
+        if (kind == "pipe")
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        else if (kind == "device")
+            QVERIFY(QFile::link("/dev/zero", src("a.bmp")));
+        else
+            QVERIFY(QDir(m_src->path()).mkdir("a.bmp"));
+        std::atomic<bool> finished {false};
+        plat::CopyResult r;
+        std::thread copier([&] {
+            r = plat::copyFile(src("a.bmp"), dst("a.bmp"), false);
+            finished = true;
+        });
+        // Should the copy wait on the pipe, a writer lets it go so that the
+        // test ends.
+        const auto release = qScopeGuard([&] {
+            if (!finished && kind == "pipe") {
+                const int w = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+                if (w >= 0)
+                    ::close(w);
+            }
+            copier.join();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, error);
+        QCOMPARE(CopyOneFile(nullptr, "a.bmp", m_src->path(), m_dst->path(), false),
+                 CopyOutcome::Failed);
+        QCOMPARE(m_boxes->last().text, QString("Error copying file a.bmp"));
+        QCOMPARE(everything(m_dst->path()), QStringList());
+    }
+
+    // The steps after the data: the flush to the disk of a file that
+    // replaces another, the close that may report a buffered write's
+    // failure, and the rename. A failed one leaves the old target whole and
+    // nothing beside it. The file is unnamed up to the end where the file
+    // system allows it; else its temporary is hidden, of no picture type,
+    // and of the form the clean-up knows.
+    void stepAfterTheData_data()
+    {
+        QTest::addColumn<plat::WriteStep>("step");
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<bool>("unnamed");
+        for (bool unnamed : {true, false}) {
+            const char *how = unnamed ? "unnamed" : "named";
+            QTest::newRow(qPrintable(QString("sync, replace, %1").arg(how)))
+                << plat::WriteStep::Sync << true << unnamed;
+            for (bool existing : {true, false}) {
+                const char *what = existing ? "replace" : "new";
+                QTest::newRow(qPrintable(QString("close, %1, %2").arg(what, how)))
+                    << plat::WriteStep::Flush << existing << unnamed;
+                QTest::newRow(qPrintable(QString("rename, %1, %2").arg(what, how)))
+                    << plat::WriteStep::Rename << existing << unnamed;
+            }
+        }
+    }
+    void stepAfterTheData()
+    {
+        QFETCH(plat::WriteStep, step);
+        QFETCH(bool, existing);
+        QFETCH(bool, unnamed);
+        const bool previous = plat::setUnnamedTemporaries(unnamed);
+        const auto restore = qScopeGuard([&] {
+            plat::setUnnamedTemporaries(previous);
+            plat::setCopyStepFault({});
+        });
+        const QByteArray data = randomBytes(3 << 20, 9);
+        QVERIFY(write(src("a.bmp"), data));
+        if (existing)
+            QVERIFY(write(dst("a.bmp"), "the old picture"));
+        QList<plat::WriteStep> steps;
+        QStringList besideAtTheStep;
+        QString faultedTarget;
+        plat::setCopyStepFault([&](plat::WriteStep s, const QString &target) {
+            steps << s;
+            if (s != step)
+                return false;
+            faultedTarget = target;
+            besideAtTheStep = everything(m_dst->path());
+            besideAtTheStep.removeAll("a.bmp");
+            return true;
+        });
+        if (existing)
+            m_boxes->answer(plat::MsgOk);
+        QCOMPARE(CopyOneFile(nullptr, "a.bmp", m_src->path(), m_dst->path(), false),
+                 CopyOutcome::Failed);
+        QCOMPARE(m_boxes->last().text, QString("Error copying file a.bmp"));
+        QCOMPARE(steps.last(), step);
+        QCOMPARE(faultedTarget, dst("a.bmp"));
+        // Only a file that replaces another waits for the disk.
+        QCOMPARE(steps.contains(plat::WriteStep::Sync), existing);
+        if (unnamed) {
+            QCOMPARE(besideAtTheStep, QStringList());
+        } else {
+            QCOMPARE(besideAtTheStep.size(), 1);
+            const QString temp = besideAtTheStep.value(0);
+            QVERIFY2(plat::isTemporaryName(temp), qPrintable(temp));
+            QVERIFY(temp.startsWith('.'));
+            QVERIFY(temp.endsWith(".tmp"));
+        }
+        QCOMPARE(everything(m_dst->path()), existing ? QStringList({"a.bmp"}) : QStringList());
+        if (existing)
+            QCOMPARE(read(dst("a.bmp")), QByteArray("the old picture"));
+        // Without the fault the same copy goes through.
+        plat::setCopyStepFault({});
+        if (existing)
+            m_boxes->answer(plat::MsgOk);
+        QCOMPARE(CopyOneFile(nullptr, "a.bmp", m_src->path(), m_dst->path(), false),
+                 CopyOutcome::Copied);
+        QCOMPARE(read(dst("a.bmp")), data);
+        QCOMPARE(everything(m_dst->path()), QStringList({"a.bmp"}));
+    }
+
+    // A copy that must not replace is judged before any data moves, and a
+    // file that takes the name during the copy is never replaced.
+    void neverReplacesWithoutBeingTold_data()
+    {
+        QTest::addColumn<bool>("meanwhile");
+        QTest::addColumn<bool>("unnamed");
+        QTest::newRow("there before, unnamed") << false << true;
+        QTest::newRow("there before, named") << false << false;
+        QTest::newRow("made meanwhile, unnamed") << true << true;
+        QTest::newRow("made meanwhile, named") << true << false;
+    }
+    void neverReplacesWithoutBeingTold()
+    {
+        QFETCH(bool, meanwhile);
+        QFETCH(bool, unnamed);
+        const bool previous = plat::setUnnamedTemporaries(unnamed);
+        const auto restore = qScopeGuard([&] { plat::setUnnamedTemporaries(previous); });
+        QVERIFY(write(src("a.bmp"), randomBytes(100000, 4)));
+        if (!meanwhile)
+            QVERIFY(write(dst("a.bmp"), "taken"));
+        int dataCopies = 0;
+        plat::setCopyFault([&](const QString &) {
+            ++dataCopies;
+            if (meanwhile)
+                write(dst("a.bmp"), "taken");
+            return qint64(-1);
+        });
+        const plat::CopyResult r = plat::copyFile(src("a.bmp"), dst("a.bmp"), false);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, EEXIST);
+        QCOMPARE(dataCopies, meanwhile ? 1 : 0);
+        QCOMPARE(read(dst("a.bmp")), QByteArray("taken"));
+        QCOMPARE(everything(m_dst->path()), QStringList({"a.bmp"}));
+    }
+
+    // A link at the target that leads nowhere is a name taken: the user is
+    // asked, and an accepted copy replaces the link itself, never making
+    // the file it names.
+    void danglingLinkAtTheTarget_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("OK") << int(plat::MsgOk);
+        QTest::newRow("No") << int(plat::MsgNo);
+    }
+    void danglingLinkAtTheTarget()
+    {
+        QFETCH(int, answer);
+        QVERIFY(write(src("a.bmp"), "picture"));
+        QVERIFY(QFile::link(dst("gone.bmp"), dst("a.bmp")));
+        m_boxes->answer(plat::MsgResult(answer));
+        QCOMPARE(CopyOneFile(nullptr, "a.bmp", m_src->path(), m_dst->path(), false),
+                 answer == plat::MsgOk ? CopyOutcome::Copied : CopyOutcome::Skipped);
+        QCOMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->last().text, QString("File already exists a.bmp Overwrite ?"));
+        QCOMPARE(everything(m_dst->path()), QStringList({"a.bmp"}));
+        QCOMPARE(QFileInfo(dst("a.bmp")).isSymLink(), answer != plat::MsgOk);
+        if (answer == plat::MsgOk)
+            QCOMPARE(read(dst("a.bmp")), QByteArray("picture"));
     }
 
     // The same with a folder that really fills up: a small file system of

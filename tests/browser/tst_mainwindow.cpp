@@ -4,6 +4,7 @@
 #include "browser/helpwindow.h"
 #include "browser/taboutbox.h"
 #include "browsertest.h"
+#include "platform/datafile.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -114,6 +115,36 @@ private slots:
         f->DirectoryListBox1->setDirectory(many.path());
         QCOMPARE(during, QSize(570, 450));
         QCOMPARE(f->size(), QSize(570, 450));
+    }
+
+    // A folder listed is rid of what a copy, move or conversion killed
+    // part-way left in it; a person's own files stay, whatever their names.
+    void listingRemovesKilledCopies()
+    {
+        auto f = openForm(m_dir.path());
+        QTemporaryDir pictures;
+        writeAll(pictures.path(), {"a.bmp"}, 8, 8);
+        const QStringList own {"b.~abc123.bmp", ".copy-1a2b3c4d.tmp", "c.bmp.Backup"};
+        for (const QString &n : own) {
+            QFile file(pictures.filePath(n));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        for (const char *target : {"a.bmp", "d.bmp"}) {
+            QFile left(plat::temporaryNameFor(pictures.filePath(target)));
+            QVERIFY(left.open(QIODevice::WriteOnly));
+            left.write("half a picture");
+        }
+        f->DirectoryListBox1->setDirectory(pictures.path());
+        // The user's own "b.~abc123.bmp" is a picture of the list.
+        QTRY_COMPARE(f->Label1->text(), QString("2 Files"));
+        QStringList expected = own;
+        expected << "a.bmp";
+        expected.sort();
+        QCOMPARE(
+            QDir(pictures.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDir::Name),
+            expected);
     }
 
     void menus()

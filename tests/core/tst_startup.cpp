@@ -3,20 +3,30 @@
 #include "console/core/frmmainscreen.h"
 #include "console/core/globals.h"
 #include "console/core/startup.h"
+#include "platform/datafile.h"
+#include "platform/filecopy.h"
+#include "platform/messagebox.h"
 #include "platform/windowbus.h"
 #include "standins.h"
 #include "writefaults.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 void touch(const QString &path, const QByteArray &data = {})
@@ -29,6 +39,116 @@ QByteArray read(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+// Every file under folder by its path there (folders only through what
+// they hold; a link as itself, never followed).
+QStringList filesUnder(const QString &folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileInfo().isDir() && !it.fileInfo().isSymLink())
+            continue;
+        out << QDir(folder).relativeFilePath(path);
+    }
+    out.sort();
+    return out;
+}
+// A console process of its own on folder: on a private session bus of its
+// own (dbus-run-session) or on none. It says what its start-up did: a line
+// "running" with its process, or "box TITLE|TEXT|BUTTONS" for a box; a
+// running one stays until it is ended.
+class Console
+{
+public:
+    Console(const QString &folder, bool ownBus)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
+        m_process.setProcessEnvironment(env);
+        const QStringList args {"--console", folder};
+        if (ownBus)
+            m_process.start("dbus-run-session",
+                            QStringList {"--", QCoreApplication::applicationFilePath()} + args);
+        else
+            m_process.start(QCoreApplication::applicationFilePath(), args);
+        m_process.waitForStarted(20000);
+        QByteArray out;
+        while (!out.contains('\n') && m_process.waitForReadyRead(30000))
+            out += m_process.readAllStandardOutput();
+        const QList<QByteArray> words = out.trimmed().split(' ');
+        if (words.value(0) == "running") {
+            m_pid = words.value(1).toLongLong();
+            m_outcome = "running";
+        } else {
+            m_outcome = QString::fromUtf8(out.trimmed());
+        }
+    }
+    ~Console()
+    {
+        m_process.closeWriteChannel(); // a running console ends
+        if (!m_process.waitForFinished(20000))
+            m_process.kill();
+        m_process.waitForFinished(20000);
+    }
+    QString outcome() const { return m_outcome; }
+    bool ended() { return m_process.waitForFinished(20000); }
+    bool alive() const { return m_pid > 0 && ::kill(pid_t(m_pid), 0) == 0; }
+    void kill()
+    {
+        if (m_pid > 0)
+            ::kill(pid_t(m_pid), SIGKILL);
+        m_process.waitForFinished(20000);
+    }
+
+private:
+    QProcess m_process;
+    QString m_outcome;
+    qint64 m_pid = 0;
+};
+
+// The child of the kill test: copies the message into the mailbox JOHN
+// under new names, one after the other, with named temporaries; a line
+// after each whole copy.
+int copyLoop(const QString &folder)
+{
+    plat::setUnnamedTemporaries(false);
+    for (int round = 0;; ++round) {
+        const QString target
+            = QString("%1/JOHN/VOICEMSG.%2").arg(folder).arg(round, 3, 10, QChar('0'));
+        if (QFileInfo::exists(target))
+            continue;
+        if (!plat::copyFile(folder + "/SOURCE.VOX", target, false).ok)
+            return 3;
+        std::printf("%d\n", round);
+        std::fflush(stdout);
+    }
+}
+
+// The console of a Console: the start-up with its single-copy check, its
+// boxes written out instead of shown.
+int runConsole(int argc, char **argv, const QString &folder)
+{
+    QApplication app(argc, argv);
+    plat::setMessageBoxHandler([](const plat::MessageBoxRequest &r) {
+        std::printf("box %s|%s|%d\n", qPrintable(r.title), qPrintable(r.text), int(r.buttons));
+        std::fflush(stdout);
+        return plat::MsgOk;
+    });
+    frmMainScreen w;
+    StartupOptions o;
+    o.programFolder = folder;
+    o.programFileName = "kalw";
+    if (!RunStartup(&w, o))
+        return 0;
+    std::printf("running %lld\n", qint64(::getpid()));
+    std::fflush(stdout);
+    // Runs until whoever started it closes its input.
+    char c;
+    while (::read(STDIN_FILENO, &c, 1) > 0) { }
+    return 0;
 }
 } // namespace
 
@@ -182,30 +302,82 @@ private slots:
         QCOMPARE(read(dir + "/ml.cfg"), QByteArray("[CALLORA]\r\nA=1\r\n"));
     }
 
-    // What writes cut short by a crash left is gone after the next start:
-    // in the program folder, the mailbox folders and their comment folders.
+    // What writes and copies cut short by a crash left is gone after the
+    // next start: in the program folder, its comment folder, the mailbox
+    // folders and their comment folders. A person's own files stay
+    // whatever they are called, in a folder that is no mailbox and through
+    // a link to a folder outside too.
     void crashLeftoversRemoved()
     {
         const QString dir = mk("crash");
-        touch(dir + "/COM.DAT", "1,4\r\n");
-        touch(dir + "/COM.DAT.UetXjx", "1,4\r\n");
-        touch(dir + "/CONFIG.VOI.~a1b2C3", "half");
-        QVERIFY(QDir().mkpath(dir + "/SALES.~x9Y8z7/_MSGTXT"));
-        QVERIFY(QDir().mkpath(dir + "/SALES/_MSGTXT"));
-        QVERIFY(QDir().mkpath(dir + "/_MSGTXT"));
-        touch(dir + "/SALES/PROFILE.DAT", "p");
-        touch(dir + "/SALES/PROFILE.DAT.~q1w2e3", "p");
-        touch(dir + "/SALES/_MSGTXT/VOICE001._TX", "c");
-        touch(dir + "/SALES/_MSGTXT/VOICE001._TX.~r4t5y6", "c");
-        touch(dir + "/_MSGTXT/MAIN._TX", "c");
-        touch(dir + "/_MSGTXT/MAIN._TX.~u7i8o9", "c");
+        const QString outside = mk("crash-outside");
+        const QStringList users {"COM.DAT",
+                                 "ML.CFG",
+                                 "CID.GCD",
+                                 "PROFILE.DAT",
+                                 "NOTES.~abc123",
+                                 ".hidden.~abc123",
+                                 "PHOTOS.~2024ab/IMG0001.JPG",
+                                 "PHOTOS.~2024ab/2023/IMG0002.JPG",
+                                 "PROFILE.DAT.Backup",
+                                 "COM.DAT.BAK001",
+                                 "CONFIG.VOI.Orig01",
+                                 "ML.CFG.Copy01",
+                                 "CID.GCD.Old001",
+                                 "COM.DAT.UetXjx",
+                                 ".copy-1a2b3c4d.tmp",
+                                 "JOHN/PROFILE.DAT",
+                                 "JOHN/PROFILE.DAT.Saved1",
+                                 "JOHN/letter.~draft1",
+                                 "JOHN/_MSGTXT/VOICE003._TX",
+                                 "JOHN/_MSGTXT/VOICE003._TX.Edit01",
+                                 "DOCS/REPORT.DAT",
+                                 "DOCS/REPORT.DAT.Draft1",
+                                 "_MSGTXT/MAIN._TX"};
+        for (const QString &n : users) {
+            QVERIFY(QDir().mkpath(QFileInfo(dir + "/" + n).path()));
+            touch(dir + "/" + n, n == "ML.CFG" ? QByteArray("[CALLORA]\r\n") : n.toLatin1());
+        }
+        // Outside the program folder, reached through a link in it: never
+        // touched, not even what looks like ours.
+        const QString outsideOurs = plat::temporaryNameFor(outside + "/DATA.DAT");
+        const QStringList outsiders {"DATA.DAT", "DATA.DAT.Backup", "notes.~abc123",
+                                     QFileInfo(outsideOurs).fileName()};
+        for (const QString &n : outsiders)
+            touch(outside + "/" + n, n.toLatin1());
+        QVERIFY(QFile::link(outside, dir + "/LINK"));
+        // One of each kind our writers leave: a data file's write, a
+        // mailbox's staging folder, a forward's copy into a mailbox, a
+        // comment's write in a mailbox and in the program's own comments.
+        touch(plat::temporaryNameFor(dir + "/CONFIG.VOI"), "half");
+        const QString staging = plat::temporaryNameFor(dir + "/SALES");
+        QVERIFY(QDir().mkpath(staging + "/_MSGTXT"));
+        touch(staging + "/PROFILE.DAT", "p");
+        touch(plat::temporaryNameFor(dir + "/JOHN/VOICEMSG.004"), "copy");
+        touch(plat::temporaryNameFor(dir + "/JOHN/PROFILE.DAT"), "p");
+        touch(plat::temporaryNameFor(dir + "/JOHN/_MSGTXT/VOICE003._TX"), "c");
+        touch(plat::temporaryNameFor(dir + "/_MSGTXT/MAIN._TX"), "c");
+        // Of the form, in a folder that is no mailbox: not ours to judge.
+        const QString notMailbox = plat::temporaryNameFor(dir + "/DOCS/REPORT.DAT");
+        touch(notMailbox, "docs");
+
         frmMainScreen w;
         BoxRecorder boxes;
         QVERIFY(RunStartup(&w, options(dir)));
-        QCOMPARE(folderEntries(dir), (QStringList {"COM.DAT", "SALES", "_MSGTXT"}));
-        QCOMPARE(folderEntries(dir + "/SALES"), (QStringList {"PROFILE.DAT", "_MSGTXT"}));
-        QCOMPARE(folderEntries(dir + "/SALES/_MSGTXT"), QStringList {"VOICE001._TX"});
-        QCOMPARE(folderEntries(dir + "/_MSGTXT"), QStringList {"MAIN._TX"});
+        QStringList expected = users;
+        expected << "LINK"
+                 << "DOCS/" + QFileInfo(notMailbox).fileName();
+        expected.sort();
+        QCOMPARE(filesUnder(dir), expected);
+        for (const QString &n : users) {
+            if (n != "ML.CFG")
+                QCOMPARE(read(dir + "/" + n), n.toLatin1());
+        }
+        QStringList outsideNow = outsiders;
+        outsideNow.sort();
+        QCOMPARE(filesUnder(outside), outsideNow);
+        for (const QString &n : outsiders)
+            QCOMPARE(read(outside + "/" + n), n.toLatin1());
     }
 
     // ML.CFG and CONFIG.VOI as named pipes: the start-up goes on at once
@@ -327,6 +499,94 @@ private slots:
         // The first copy keeps its name.
         QVERIFY(first.interface()->isServiceRegistered("org.callora.KALW"));
         QDBusConnection::disconnectFromBus("first");
+    }
+
+    // A forward's copy into a mailbox killed at any moment: after the next
+    // start the mailbox holds whole messages and no temporary, where the
+    // file system could not write the copy unnamed.
+    void killedCopyIntoAMailboxGoneAfterStart()
+    {
+        const QString dir = mk("killedcopy");
+        QVERIFY(QDir().mkpath(dir + "/JOHN"));
+        touch(dir + "/JOHN/PROFILE.DAT", "p");
+        const QByteArray message = QByteArray(2 << 20, 'v') + "END";
+        touch(dir + "/SOURCE.VOX", message);
+        constexpr int kKills = 60;
+        int leftBehind = 0;
+        for (int k = 0; k < kKills; ++k) {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(), {"--copy-loop", dir});
+            QVERIFY(child.waitForStarted());
+            QVERIFY(child.waitForReadyRead(20000));
+            ::usleep(useconds_t((k * 211) % 3000));
+            ::kill(pid_t(child.processId()), SIGKILL);
+            QVERIFY(child.waitForFinished(20000));
+            QDir john(dir + "/JOHN");
+            const QStringList before
+                = john.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+            leftBehind += before.filter(QRegularExpression("^\\.")).isEmpty() ? 0 : 1;
+            frmMainScreen w;
+            BoxRecorder boxes;
+            QVERIFY(RunStartup(&w, options(dir)));
+            for (const QString &n :
+                 john.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+                if (n == "PROFILE.DAT")
+                    continue;
+                QVERIFY2(n.startsWith("VOICEMSG."), qPrintable(n));
+                QCOMPARE(read(john.filePath(n)), message);
+            }
+        }
+        qInfo("%d kills of a copy into a mailbox, %d left a temporary for the start-up", kKills,
+              leftBehind);
+    }
+
+    // One console per program folder, whatever bus each runs on: a second
+    // on the same folder is refused with the single-copy box, one on
+    // another folder runs.
+    void oneConsolePerFolder_data()
+    {
+        QTest::addColumn<bool>("sameFolder");
+        QTest::addColumn<bool>("ownBus"); // false: no bus at all
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("same folder, another bus") << true << true << true;
+        QTest::newRow("same folder, no bus") << true << false << true;
+        QTest::newRow("another folder, another bus") << false << true << false;
+        QTest::newRow("another folder, no bus") << false << false << false;
+    }
+    void oneConsolePerFolder()
+    {
+        QFETCH(bool, sameFolder);
+        QFETCH(bool, ownBus);
+        QFETCH(bool, refused);
+        const QString dir = mk(QString("lockA-%1%2").arg(sameFolder).arg(ownBus));
+        const QString other = mk(QString("lockB-%1%2").arg(sameFolder).arg(ownBus));
+        Console first(dir, true);
+        QCOMPARE(first.outcome(), QString("running"));
+        Console second(sameFolder ? dir : other, ownBus);
+        if (refused) {
+            QCOMPARE(second.outcome(),
+                     QString("box Callora Is Already Running|Cannot run more than one copy of "
+                             "Callora.|0"));
+            QVERIFY(second.ended());
+        } else {
+            QCOMPARE(second.outcome(), QString("running"));
+        }
+        // The first runs on untouched.
+        QVERIFY(first.alive());
+    }
+
+    // The lock goes with the process: after a console is killed, the next
+    // one on its folder runs.
+    void killedConsoleFreesItsFolder()
+    {
+        const QString dir = mk("lockkilled");
+        {
+            Console first(dir, true);
+            QCOMPARE(first.outcome(), QString("running"));
+            first.kill();
+        }
+        Console next(dir, true);
+        QCOMPARE(next.outcome(), QString("running"));
     }
 
     void fileNameRule_data()
@@ -492,5 +752,15 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStartup)
+int main(int argc, char **argv)
+{
+    if (argc == 3 && QByteArray(argv[1]) == "--copy-loop")
+        return copyLoop(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && QByteArray(argv[1]) == "--console")
+        return runConsole(argc, argv, QString::fromLocal8Bit(argv[2]));
+    QApplication app(argc, argv);
+    TestStartup test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_startup.moc"

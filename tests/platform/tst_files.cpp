@@ -1,3 +1,4 @@
+#include "platform/datafile.h"
 #include "platform/files.h"
 #include "platform/process.h"
 
@@ -34,6 +35,14 @@ private slots:
         for (const char *n :
              {"AB", "AXXB", "AXB.DAT", "XAB", "ABX", "ABC", "ABC.DAT", "ABCD", "AB.C"})
             touch(QStringLiteral("sub.dir/") + n);
+        // Names that differ only in case, and a pipe first among them.
+        QVERIFY(QDir(m_dir.path()).mkdir("SALES/twins"));
+        for (const char *n :
+             {"SALES/twins/twin.dat", "SALES/twins/Twin.Dat", "SALES/twins/case.voi"})
+            touch(n);
+        QCOMPARE(
+            ::mkfifo(QFile::encodeName(m_dir.filePath("SALES/twins/CASE.VOI")).constData(), 0600),
+            0);
     }
 
     void wildcards_data()
@@ -112,6 +121,12 @@ private slots:
                                           << "pipe.voi";
         QTest::newRow("pipe under its own name") << "PIPE.VOI"
                                                  << "PIPE.VOI";
+        QTest::newRow("case variants: the first in sorted order") << "SALES/twins/TWIN.DAT"
+                                                                  << "SALES/twins/Twin.Dat";
+        QTest::newRow("case variants: the exact one first") << "SALES/twins/twin.dat"
+                                                            << "SALES/twins/twin.dat";
+        QTest::newRow("case variants: a pipe passed over") << "SALES/twins/Case.Voi"
+                                                           << "SALES/twins/case.voi";
     }
     void resolveNoCase()
     {
@@ -131,8 +146,8 @@ private slots:
         QVERIFY(QFile::link(dir.filePath("gone"), dir.filePath("X.DAT")));
         QVERIFY(QFile::link(dir.filePath("ML.CFG"), dir.filePath("LINK.CFG")));
         // Nor what a write has not put in place yet.
-        QFile(dir.filePath("FAX.001.~a1B2c3")).open(QIODevice::WriteOnly);
-        QVERIFY(QDir(dir.path()).mkdir("SALES.~x9Y8z7"));
+        QFile(plat::temporaryNameFor(dir.filePath("FAX.001"))).open(QIODevice::WriteOnly);
+        QVERIFY(QDir().mkdir(plat::temporaryNameFor(dir.filePath("SALES"))));
         QVERIFY(plat::listDir(dir.path(), "*", true).isEmpty());
         QVERIFY(plat::dirFiles(dir.path(), "FAX.0*").isEmpty());
         QCOMPARE(plat::findNoCase(dir.path(), "ml.cfg"), QString());
