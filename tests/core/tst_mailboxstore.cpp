@@ -140,6 +140,8 @@ private slots:
         QTest::newRow("lone LF") << 2 << "A\nB" << false;
         QTest::newRow("lone CR") << 9 << "A\rB" << false;
         QTest::newRow("reads back as quoted") << 2 << " \"X" << false;
+        QTest::newRow("password outside the character set") << 1 << "pa\u65e5" << false;
+        QTest::newRow("Windows-1252 letters") << 2 << "\u20ac\u0160\u00e9" << true;
     }
     void unstorableItems()
     {
@@ -545,6 +547,13 @@ private slots:
         QCOMPARE(boxes.boxes.at(0).title, QString("Error Creating Mailbox"));
         QCOMPARE(boxes.boxes.at(1).title, QString("Error Creating Mailbox"));
         QVERIFY(!pf.exists("NINECHARS"));
+        // Its folder would be named in UTF-8, its MBXVCTRS.CFG key and the
+        // forward notices naming it in single bytes.
+        boxes.clear();
+        QCOMPARE(CreateVoiceMailbox("CAF\u00c9"), 0);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, kBadFilenameTitle);
+        QVERIFY(QDir(pf.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     }
 };
 

@@ -381,25 +381,35 @@ private slots:
         }
     }
 
-    // Names go into single-byte files: a character those cannot hold is
+    // Names are folders and files on disk (UTF-8) and are written into
+    // single-byte files: only ASCII is the same in both, so anything else is
     // refused, and upper-casing keeps both the length and the set.
     void fileNameCharacterSet_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("upper");
         QTest::addColumn<QString>("refused"); // empty: passes
+        QTest::newRow("ASCII letters and digits") << "sales_1-"
+                                                  << "SALES_1-"
+                                                  << "";
         QTest::newRow("capital outside the set") << "mail\u00ff"
                                                  << "MAIL\u00ff"
-                                                 << "";
+                                                 << "\u00ff";
         QTest::newRow("no single capital") << "gro\u00dfgru\u00df"
                                            << "GRO\u00dfGRU\u00df"
-                                           << "";
+                                           << "\u00df";
         QTest::newRow("micro sign") << "\u00b5s"
                                     << "\u00b5S"
-                                    << "";
+                                    << "\u00b5";
         QTest::newRow("accented letters") << "caf\u00e9"
                                           << "CAF\u00c9"
-                                          << "";
+                                          << "\u00c9";
+        QTest::newRow("non-breaking space") << "a\u00a0b"
+                                            << "A\u00a0B"
+                                            << "\u00a0";
+        QTest::newRow("delete character") << "a\u007f"
+                                          << "A\u007f"
+                                          << "\u007f";
         QTest::newRow("euro sign") << "a\u20ac"
                                    << "A\u20ac"
                                    << "\u20ac";
