@@ -119,8 +119,23 @@ private slots:
             << QByteArray("[CALLORA]\r\nA=1\r\n") << QByteArray("[CALLORA]\r\nA=1\r\n") << false;
         QTest::newRow("headerless gets the header")
             << QByteArray("A=1\nB=2\n") << QByteArray("[CALLORA]\r\nA=1\r\nB=2\r\n") << true;
-        QTest::newRow("lower-case header is no header")
-            << QByteArray("[callora]\r\nA=1\r\n") << QByteArray("[CALLORA]\r\n[callora]\r\nA=1\r\n")
+        // A file that already holds its section keeps it: another header in
+        // front would leave every reader an empty section.
+        QTest::newRow("lower-case header is the section")
+            << QByteArray("[callora]\r\nA=1\r\n") << QByteArray("[callora]\r\nA=1\r\n") << false;
+        QTest::newRow("comment before the header")
+            << QByteArray("; line settings\r\n[CALLORA]\r\nA=1\r\n")
+            << QByteArray("; line settings\r\n[CALLORA]\r\nA=1\r\n") << false;
+        QTest::newRow("blank lines before the header")
+            << QByteArray("\r\n \t\n[CALLORA]\nA=1\n") << QByteArray("\r\n \t\n[CALLORA]\nA=1\n")
+            << false;
+        QTest::newRow("blanks inside the brackets")
+            << QByteArray("  [ Callora ]\rA=1\r") << QByteArray("  [ Callora ]\rA=1\r") << false;
+        QTest::newRow("comments and keys without a section")
+            << QByteArray("; nothing\r\nA=1\r\n") << QByteArray("[CALLORA]\r\n; nothing\r\nA=1\r\n")
+            << true;
+        QTest::newRow("other section first")
+            << QByteArray("[OTHER]\r\nA=1\r\n") << QByteArray("[CALLORA]\r\n[OTHER]\r\nA=1\r\n")
             << true;
         QTest::newRow("empty file converted too")
             << QByteArray() << QByteArray("[CALLORA]\r\n") << true;
