@@ -10,6 +10,11 @@
 
 int gCommentsDirty = 0;
 
+QString CommentFolderOf(const QString &folder)
+{
+    return plat::resolveNoCase(plat::joinPath(folder, kCommentFolder));
+}
+
 QString SystemMessageCommentName(const QString &messageFile)
 {
     const qsizetype dot = messageFile.indexOf(QLatin1Char('.'));
@@ -76,7 +81,7 @@ bool write(const QString &path, const QString &text)
 
 QString find(const QString &folder, const QString &name)
 {
-    const QString comments = plat::joinPath(folder, kCommentFolder);
+    const QString comments = CommentFolderOf(folder);
     const QString onDisk = plat::findNoCase(comments, name);
     return onDisk.isEmpty() ? QString() : plat::joinPath(comments, onDisk);
 }
@@ -94,7 +99,7 @@ bool writeIn(const QString &folder, const QString &name, const QString &text)
 {
     QString path = find(folder, name);
     if (path.isEmpty())
-        path = plat::joinPath(plat::joinPath(folder, kCommentFolder), name);
+        path = plat::joinPath(CommentFolderOf(folder), name);
     return write(path, text);
 }
 

@@ -10,6 +10,10 @@
 extern int gCommentsDirty;
 
 inline const QString kCommentFolder = QStringLiteral("_MSGTXT");
+// The comment folder of folder as it is on disk, found without regard to
+// case (a folder made elsewhere as "_msgtxt" is the same one); folder/_MSGTXT
+// when there is none yet.
+QString CommentFolderOf(const QString &folder);
 
 // The comment file of a system message: the file's name up to and including
 // its first "." followed by "_TX" ("HELLO.MSG" gives "HELLO._TX"; a name

@@ -34,6 +34,9 @@ private slots:
         for (const char *n :
              {"AB", "AXXB", "AXB.DAT", "XAB", "ABX", "ABC", "ABC.DAT", "ABCD", "AB.C"})
             touch(QStringLiteral("sub.dir/") + n);
+        // Names holding the wildcard characters themselves.
+        for (const char *n : {"RECV001.0*1", "RECV001.001", "RECV001.X01", "A*B", "A**"})
+            touch(QStringLiteral("sub.dir/SALE/") + n);
     }
 
     void wildcards_data()
@@ -67,6 +70,15 @@ private slots:
                                                    << "SALES" << true << QStringList {"SALES"};
         QTest::newRow("a shorter name is no match") << "sub.dir"
                                                     << "SALESX" << true << QStringList {};
+        QTest::newRow("a star in the name is matched by the pattern's star")
+            << "sub.dir/SALE"
+            << "*.0*" << false << QStringList {"RECV001.0*1", "RECV001.001"};
+        QTest::newRow("stars of the pattern against stars of the name")
+            << "sub.dir/SALE"
+            << "A*" << false << QStringList {"A**", "A*B"};
+        QTest::newRow("a star of the pattern after a star of the name")
+            << "sub.dir/SALE"
+            << "A**B" << false << QStringList {"A*B"};
     }
     void wildcards()
     {
