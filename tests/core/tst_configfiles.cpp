@@ -260,6 +260,12 @@ private slots:
         QCOMPARE(gSystemGreeting, QString("007"));
         QCOMPARE(gVoiceConfig.item(19), QString("MSG"));
         QCOMPARE(gVoiceConfig.item(1), QString()); // nothing else is read
+        // The single-byte set of the file, whatever its bytes.
+        pf.write("CONFIG.VOI",
+                 "6,6,1\n2,300,1,1\n1,6,6,6\n2,2\n0,\" \",\" \",2\n\x80,M\x8aG,\xe9\x80\n");
+        ReadSystemGreeting();
+        QCOMPARE(gSystemGreeting, QString("\u00e9\u20ac"));
+        QCOMPARE(gVoiceConfig.item(19), QString("M\u0160G"));
     }
 
     void writeReplacesFile()
