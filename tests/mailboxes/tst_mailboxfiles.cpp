@@ -269,6 +269,9 @@ void TestMailboxFiles::shortNewMessages_data()
     QTest::newRow("10 bytes, a minute and more") << qint64(10) << 62 << false << false;
     QTest::newRow("10 bytes, still being written") << qint64(10) << 5 << false << true;
     QTest::newRow("empty, still being written") << qint64(0) << 0 << false << true;
+    // Older than a minute goes; a minute itself is still the engine's.
+    QTest::newRow("10 bytes, exactly a minute") << qint64(10) << 60 << false << true;
+    QTest::newRow("10 bytes, a minute and a second") << qint64(10) << 61 << false << false;
 }
 
 void TestMailboxFiles::shortNewMessages()
@@ -279,18 +282,29 @@ void TestMailboxFiles::shortNewMessages()
     QFETCH(bool, kept);
     MailboxFolder pf;
     pf.mailbox("JOHN");
-    pf.sized("JOHN/VOICEMSG.002", size, age);
+    // The age is taken against a fixed now, so the boundary is exact.
+    const QDateTime changed(QDate(2026, 1, 5), QTime(15, 7));
+    const QDateTime now = changed.addSecs(age);
+    pf.write("JOHN/VOICEMSG.002", voiceBytes(size));
+    pf.stamp("JOHN/VOICEMSG.002", changed);
     pf.write("JOHN/_MSGTXT/VOICE002._TX", "said hello");
-    // Saved messages and faxes are counted whatever their size.
+    // Saved messages and faxes are counted whatever their size; folders
+    // named like them are no messages.
     pf.sized("JOHN/VOICESTR.003", 10);
     pf.sized("JOHN/RECV004.001", 10);
-    QCOMPARE(CountNewMessages(pf.file("JOHN")), counted ? 1 : 0);
+    for (const char *dir : {"VOICEMSG.005", "VOICESTR.006", "RECV007.001", "REST008.001"})
+        QVERIFY(QDir().mkpath(pf.file(QStringLiteral("JOHN/") + dir)));
+    // Links, whose kind the listing does not give, count by their target.
+    QVERIFY(QFile::link("VOICESTR.003", pf.file("JOHN/VOICESTR.009")));
+    QVERIFY(QFile::link("VOICEMSG.005", pf.file("JOHN/REST010.001")));
+    QCOMPARE(CountNewMessages(pf.file("JOHN"), now), counted ? 1 : 0);
     QCOMPARE(pf.exists("JOHN/VOICEMSG.002"), kept);
     QVERIFY(pf.exists("JOHN/VOICESTR.003"));
     QVERIFY(pf.exists("JOHN/RECV004.001"));
     QCOMPARE(pf.read("JOHN/_MSGTXT/VOICE002._TX"), QByteArray("said hello"));
-    QCOMPARE(BuildMailboxLine("JOHN"),
-             QString("JOHN       %1    1    1    0    ").arg(counted ? 1 : 0));
+    QCOMPARE(BuildMailboxLine("JOHN", now),
+             QString("JOHN       %1    1    2    0    ").arg(counted ? 1 : 0));
+    QVERIFY(QFileInfo(pf.file("JOHN/VOICEMSG.005")).isDir());
 }
 
 void TestMailboxFiles::commentNames_data()
