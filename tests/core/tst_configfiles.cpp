@@ -298,6 +298,8 @@ private slots:
         QTest::newRow("lone CR") << 17 << "1\r" << false;
         QTest::newRow("blank inside") << 20 << "MAIN MENU" << true;
         QTest::newRow("reads back as quoted") << 18 << " \"X" << false;
+        QTest::newRow("outside the file's character set") << 21 << "9\u65e5" << false;
+        QTest::newRow("Windows-1252 letters") << 20 << "\u20acURO" << true;
     }
     void itemsThatShiftFieldsRefused()
     {
