@@ -49,19 +49,18 @@ QString numberOfFile(const QString &name)
 QSet<QString> numbersInUse(const QString &folder)
 {
     QSet<QString> used;
-    const plat::FolderListing top(folder);
-    QStringList dirs {folder};
-    for (const plat::FolderListing::Entry &e : top.entries()) {
-        if (e.name.compare(kCommentFolder, Qt::CaseInsensitive) == 0)
-            dirs.append(plat::joinPath(folder, e.name));
-    }
-    for (qsizetype i = 0; i < dirs.size(); ++i) {
-        const plat::FolderListing listing = i == 0 ? top : plat::FolderListing(dirs[i]);
+    const auto collect = [&used](const plat::FolderListing &listing) {
         for (const plat::FolderListing::Entry &e : listing.entries()) {
             const QString n = numberOfFile(e.name);
             if (!n.isEmpty())
                 used.insert(n);
         }
+    };
+    const plat::FolderListing top(folder);
+    collect(top);
+    for (const plat::FolderListing::Entry &e : top.entries()) {
+        if (e.name.compare(kCommentFolder, Qt::CaseInsensitive) == 0)
+            collect(plat::FolderListing(plat::joinPath(folder, e.name)));
     }
     return used;
 }
