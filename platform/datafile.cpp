@@ -1,5 +1,6 @@
 #include "datafile.h"
 
+#include "charset.h"
 #include "files.h"
 
 #include <QDir>
@@ -507,7 +508,7 @@ QByteArray crlfLines(const QStringList &lines)
 {
     QByteArray out;
     for (const QString &l : lines) {
-        out += l.toLatin1();
+        out += windows1252Bytes(l);
         out += "\r\n";
     }
     return out;
@@ -515,6 +516,10 @@ QByteArray crlfLines(const QStringList &lines)
 
 bool writeLines(const QString &path, const QStringList &lines)
 {
+    for (const QString &l : lines) {
+        if (!fitsWindows1252(l))
+            return false;
+    }
     return writeFileAtomically(path, crlfLines(lines));
 }
 
@@ -673,7 +678,7 @@ bool FieldReader::next(QString &field, bool *wasQuoted)
     }
     skipSeparator(d, p);
     m_pos = p;
-    field = QString::fromLatin1(value);
+    field = fromWindows1252(value);
     if (wasQuoted)
         *wasQuoted = q;
     return true;
@@ -687,7 +692,7 @@ bool FieldReader::nextLine(QString &line)
     qsizetype p = m_pos;
     while (p < d.size() && !isLineEnd(d[p]))
         ++p;
-    line = QString::fromLatin1(d.mid(m_pos, p - m_pos));
+    line = fromWindows1252(d.mid(m_pos, p - m_pos));
     if (p < d.size()) {
         if (d[p] == '\r' && p + 1 < d.size() && d[p + 1] == '\n')
             p += 2;

@@ -167,9 +167,11 @@ private:
 // Makes one folder with permissions (the fault seam's Create step).
 bool makeFolder(const QString &path, QFile::Permissions permissions);
 
-// Joins the lines, each followed by CR LF, in Latin-1.
+// Joins the lines, each followed by CR LF, in the files' character set
+// (plat::windows1252Bytes: callers check what a user typed first).
 QByteArray crlfLines(const QStringList &lines);
-// writeFileAtomically(path, crlfLines(lines)).
+// writeFileAtomically(path, crlfLines(lines)); false, writing nothing, when
+// a line holds a character the set cannot hold.
 bool writeLines(const QString &path, const QStringList &lines);
 
 // Data files are small; no reader takes a larger one, so a huge file cannot

@@ -25,12 +25,14 @@ bool wildcardMatch(const QString &pattern, const QString &name)
     const QString n = name.toUpper();
     qsizetype pi = 0, ni = 0, star = -1, mark = 0;
     while (ni < n.size()) {
-        if (pi < p.size() && (p[pi] == QLatin1Char('?') || p[pi] == n[ni])) {
-            ++pi;
-            ++ni;
-        } else if (pi < p.size() && p[pi] == QLatin1Char('*')) {
+        // A star of the pattern is always a wildcard, also where the name
+        // holds a star of its own.
+        if (pi < p.size() && p[pi] == QLatin1Char('*')) {
             star = pi++;
             mark = ni;
+        } else if (pi < p.size() && (p[pi] == QLatin1Char('?') || p[pi] == n[ni])) {
+            ++pi;
+            ++ni;
         } else if (star >= 0) {
             pi = star + 1;
             ni = ++mark;

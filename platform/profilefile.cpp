@@ -1,5 +1,6 @@
 #include "profilefile.h"
 
+#include "charset.h"
 #include "datafile.h"
 #include "files.h"
 
@@ -96,7 +97,7 @@ std::optional<KeyValue> keyOf(const QByteArray &line)
 
 bool sameName(const QByteArray &a, const QString &b)
 {
-    return QString::fromLatin1(a).compare(b, Qt::CaseInsensitive) == 0;
+    return fromWindows1252(a).compare(b, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -122,7 +123,7 @@ QString getProfileString(const QString &section, const QString &key, const QStri
                 continue;
             if (auto kv = keyOf(l.text)) {
                 if (sameName(kv->key, key)) {
-                    result = QString::fromLatin1(kv->value);
+                    result = fromWindows1252(kv->value);
                     break;
                 }
             }
@@ -140,12 +141,21 @@ bool breaksLine(const QString &s)
 
 // A line break would put a line of its own into the file (a key or a
 // section the caller never wrote), an "=" in the key another key, and a "]"
-// in the section another section.
+// in the section another section. Text the file's character set cannot hold
+// is refused rather than written as something else.
 bool storable(const QString &section, const ProfileChange &c)
 {
     return !section.isEmpty() && !breaksLine(section) && !section.contains(QLatin1Char(']'))
         && !c.key.trimmed().isEmpty() && !breaksLine(c.key) && !c.key.contains(QLatin1Char('='))
-        && !(c.value && breaksLine(*c.value));
+        && !(c.value && breaksLine(*c.value)) && fitsWindows1252(section) && fitsWindows1252(c.key)
+        && !(c.value && !fitsWindows1252(*c.value));
+}
+
+QByteArray bytesOf(const QString &text)
+{
+    QByteArray out;
+    toWindows1252(text, &out); // storable() has checked it
+    return out;
 }
 
 // Applies one change to the lines of a file that use eol for new lines.
@@ -153,8 +163,10 @@ void applyChange(QList<Line> &lines, const QString &section, const ProfileChange
                  const QByteArray &eol)
 {
     qsizetype sectionLine = -1;
-    qsizetype keyLine = -1;
     qsizetype lastKeyLine = -1;
+    // Every line of the key in the section: a hand-edited file may hold one
+    // twice, and a removal that left the second would have it read back.
+    QList<qsizetype> keyLines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (auto s = sectionOf(lines[i].text)) {
             if (sectionLine >= 0)
@@ -169,20 +181,19 @@ void applyChange(QList<Line> &lines, const QString &section, const ProfileChange
             continue;
         if (auto kv = keyOf(lines[i].text)) {
             lastKeyLine = i;
-            if (sameName(kv->key, c.key)) {
-                keyLine = i;
-                break;
-            }
+            if (sameName(kv->key, c.key))
+                keyLines.append(i);
         }
     }
 
     const std::optional<QString> &value = c.value;
-    const QByteArray newLine = value ? c.key.toLatin1() + '=' + value->toLatin1() : QByteArray();
+    const QByteArray newLine = value ? bytesOf(c.key) + '=' + bytesOf(*value) : QByteArray();
     if (!value) {
-        if (keyLine >= 0)
-            lines.removeAt(keyLine);
-    } else if (keyLine >= 0) {
-        lines[keyLine].text = newLine;
+        for (qsizetype k = keyLines.size() - 1; k >= 0; --k)
+            lines.removeAt(keyLines[k]);
+    } else if (!keyLines.isEmpty()) {
+        // The first line is the one read; a later one is left as it was.
+        lines[keyLines.first()].text = newLine;
     } else if (sectionLine >= 0) {
         if (lines[lastKeyLine].ending.isEmpty())
             lines[lastKeyLine].ending = eol;
@@ -190,7 +201,7 @@ void applyChange(QList<Line> &lines, const QString &section, const ProfileChange
     } else {
         if (!lines.isEmpty() && lines.last().ending.isEmpty())
             lines.last().ending = eol;
-        lines.append(Line {'[' + section.toLatin1() + ']', eol});
+        lines.append(Line {'[' + bytesOf(section) + ']', eol});
         lines.append(Line {newLine, eol});
     }
 }

@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QWidget>
 
 namespace {
@@ -145,6 +147,25 @@ void setProgramText(QLineEdit *box, const QString &text)
     box->setValidator(nullptr);
     box->setText(text);
     box->setValidator(filter);
+}
+
+QString plainTextOf(const QPlainTextEdit *pane)
+{
+    // toPlainText's own conversion, less its turning 0xA0 into a blank.
+    QString text = pane->document()->toRawText();
+    for (QChar &c : text) {
+        switch (c.unicode()) {
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+        case 0xfdd0: // start of a frame
+        case 0xfdd1: // end of a frame
+            c = QLatin1Char('\n');
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
 }
 
 } // namespace plat

@@ -5,6 +5,7 @@
 #include <QValidator>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace plat {
@@ -70,6 +71,10 @@ void setTypingLimit(QLineEdit *box, int maxLength);
 // where the box's typing rules would refuse it. Any other change, also a
 // plain setText, is judged by the rules.
 void setProgramText(QLineEdit *box, const QString &text);
+
+// The pane's text as typed, paragraphs ended by "\n". Unlike
+// QPlainTextEdit::toPlainText, a non-breaking space stays one.
+QString plainTextOf(const QPlainTextEdit *pane);
 
 inline const QString kDigits = QStringLiteral("0123456789");
 // Dial strings: digits, the pause comma, ! # and *.

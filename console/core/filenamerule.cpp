@@ -60,10 +60,12 @@ std::optional<QChar> FirstBadFileNameChar(const QString &text, NameRule rule)
 {
     for (QChar c : text) {
         // A pasted line break or tab would split the line of the comma- or
-        // line-separated file the name is written into; a character outside
-        // the files' set would be written as "?" while its folder keeps it.
-        if (kRefused.contains(c) || c.unicode() < 0x20
-            || (c.unicode() >= 0x7f && c.unicode() < 0xa0) || !storable(c))
+        // line-separated file the name is written into. A name is also a
+        // file or folder on disk, whose name is UTF-8, while the data files
+        // that name it (key maps, MBXVCTRS.CFG, the forward queue) are
+        // single-byte: only ASCII is written the same in both, so the
+        // engine finds the folder by the name it reads.
+        if (kRefused.contains(c) || c.unicode() < 0x20 || c.unicode() >= 0x7f)
             return c;
         if (rule != NameRule::Plain && c == QLatin1Char(','))
             return c;

@@ -7,8 +7,9 @@
 class QLineEdit;
 
 enum class NameRule {
-    // blank . " [ ] = < > * ? / | \ : ; +, control characters and whatever
-    // the single-byte data files cannot hold
+    // blank . " [ ] = < > * ? / | \ : ; +, control characters and every
+    // character outside ASCII (the one set written the same in the file
+    // names on disk and in the single-byte data files that name them)
     Plain,
     NoComma, // the same and the comma, for names written into comma-separated files
     KeyBox, // the node editor's key boxes: the comma too, and its own wording

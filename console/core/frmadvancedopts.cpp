@@ -1,6 +1,7 @@
 #include "frmadvancedopts.h"
 
 #include "advancedoptions.h"
+#include "configfiles.h"
 #include "frmfaxoverride.h"
 #include "optionboxes.h"
 #include "scriptservices.h"
@@ -221,6 +222,9 @@ void frmAdvancedOpts::cmdFunction5_Click()
 
 void frmAdvancedOpts::cmdSave_Click()
 {
+    if (!CheckConfigText(AdvancedOptionValues(shown()), kMlCfg,
+                         QStringLiteral("Save Advanced Options"), this))
+        return;
     bool saved = false;
     {
         plat::Hourglass wait;

@@ -1,5 +1,6 @@
 #include "mailboxprofile.h"
 
+#include "platform/charset.h"
 #include "platform/datafile.h"
 
 #include <QStringList>
@@ -45,6 +46,8 @@ bool MailboxProfile::canSerialize() const
     for (int n = 1; n <= kItems; ++n) {
         const QString &s = item(n);
         if (s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n')))
+            return false;
+        if (!plat::fitsWindows1252(s))
             return false;
         if (isQuotedItem(n) ? s.contains(QLatin1Char('"')) : s.contains(QLatin1Char(',')))
             return false;

@@ -157,6 +157,26 @@ void RemoveCrashLeftovers(const QString &programDir)
     }
 }
 
+namespace {
+// True when the first line that is neither blank nor a comment is the
+// header of the section, in any case, blanks inside its brackets dropped,
+// as the profile readers find it. Such a file is in its sectioned form; a
+// second header in front would hide its keys from every reader.
+bool holdsCallOraSection(const QStringList &lines)
+{
+    for (const QString &line : lines) {
+        const QString t = line.trimmed();
+        if (t.isEmpty() || t.startsWith(QLatin1Char(';')))
+            continue;
+        const qsizetype close = t.indexOf(QLatin1Char(']'));
+        return t.startsWith(QLatin1Char('[')) && close > 0
+            && t.mid(1, close - 1).trimmed().compare(QLatin1String("CALLORA"), Qt::CaseInsensitive)
+            == 0;
+    }
+    return false;
+}
+} // namespace
+
 bool ConvertMlCfg(const QString &programDir)
 {
     const QString cfg = plat::resolveNoCase(plat::joinPath(programDir, QStringLiteral("ML.CFG")));
@@ -170,7 +190,7 @@ bool ConvertMlCfg(const QString &programDir)
         break;
     }
     const QStringList lines = plat::splitLines(data);
-    if (!lines.isEmpty() && lines.first() == QLatin1String("[CALLORA]"))
+    if (holdsCallOraSection(lines))
         return true;
     QStringList converted = lines;
     converted.prepend(QStringLiteral("[CALLORA]"));

@@ -1,5 +1,6 @@
 #include "voiceconfig.h"
 
+#include "platform/charset.h"
 #include "platform/datafile.h"
 
 namespace {
@@ -59,6 +60,9 @@ bool VoiceConfig::canSerialize() const
             || s.contains(QLatin1Char('"')))
             return false;
         if (!isQuotedItem(n) && s.contains(QLatin1Char(',')))
+            return false;
+        // Never written as "?": the file is single-byte.
+        if (!plat::fitsWindows1252(s))
             return false;
     }
     return true;

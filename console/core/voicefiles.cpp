@@ -1,6 +1,7 @@
 #include "voicefiles.h"
 
 #include "globals.h"
+#include "platform/charset.h"
 #include "platform/datafile.h"
 
 namespace {
@@ -39,7 +40,7 @@ void ReadSystemGreeting()
     QByteArray rest;
     QString line;
     while (lines.nextLine(line))
-        rest += line.toLatin1() + "\r\n";
+        rest += plat::windows1252Bytes(line) + "\r\n";
     plat::FieldReader fields(rest);
     QString multilingual, fileType, greeting;
     if (!fields.next(multilingual))

@@ -56,14 +56,16 @@ bool readQueue(const QString &path, QByteArray &data)
 // read as whole notices.
 QByteArray wholeNotices(QByteArray data)
 {
-    if (data.endsWith('\r'))
-        data += '\n';
-    else if (!data.isEmpty() && !data.endsWith('\n'))
+    if (!data.isEmpty() && !data.endsWith('\n') && !data.endsWith('\r'))
         data += "\r\n";
+    // A line ends in CR LF, LF or CR alone, as the readers take it.
     qsizetype end = 0;
     int lines = 0;
     for (qsizetype i = 0; i < data.size(); ++i) {
-        if (data.at(i) == '\n' && ++lines % 3 == 0)
+        const char c = data.at(i);
+        if (c == '\r' && i + 1 < data.size() && data.at(i + 1) == '\n')
+            continue;
+        if ((c == '\n' || c == '\r') && ++lines % 3 == 0)
             end = i + 1;
     }
     data.truncate(end);

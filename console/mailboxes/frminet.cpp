@@ -12,6 +12,7 @@
 #include "platform/datafile.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
+#include "platform/ui.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -157,7 +158,7 @@ bool frmInet::saveInetMessageComments()
 {
     if (mCommentFile.isEmpty())
         return true;
-    if (!SaveItemComment(this, folder(), mCommentFile, txtComments->toPlainText()))
+    if (!SaveItemComment(this, folder(), mCommentFile, plat::plainTextOf(txtComments)))
         return false;
     gCommentsDirty = 0;
     return true;

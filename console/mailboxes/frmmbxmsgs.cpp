@@ -30,6 +30,19 @@ namespace {
 
 constexpr int kMailboxRole = Qt::UserRole + 1;
 
+// The sorted list orders its lines without regard to case, as the
+// forwarding list orders the same mailboxes ("lowbox" before "TEMPBOX").
+class MailboxLineItem : public QListWidgetItem
+{
+public:
+    using QListWidgetItem::QListWidgetItem;
+    bool operator<(const QListWidgetItem &other) const override
+    {
+        const int c = text().compare(other.text(), Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : text() < other.text();
+    }
+};
+
 bool isLineDigit(const QString &s)
 {
     return s.size() == 1 && s.at(0) >= QLatin1Char('1') && s.at(0) <= QLatin1Char('8');
@@ -131,7 +144,7 @@ void frmMBXMsgs::buildList()
     // sorts once.
     lstMailboxes->setSortingEnabled(false);
     for (const MailboxListEntry &e : BuildMailboxList()) {
-        auto *item = new QListWidgetItem(e.line);
+        auto *item = new MailboxLineItem(e.line);
         item->setData(kMailboxRole, e.mailbox);
         lstMailboxes->addItem(item);
     }

@@ -4,6 +4,7 @@
 #include "console/script/messagecomment.h"
 #include "mailboxfiles.h"
 #include "messagepictures.h"
+#include "platform/ui.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -17,7 +18,7 @@ bool ItemComments::saveIfChanged()
 {
     if (gCommentsDirty != 1 || mFile.isEmpty())
         return true;
-    if (!SaveItemComment(mWindow, programPath(gCurrentMailbox), mFile, mPane->toPlainText()))
+    if (!SaveItemComment(mWindow, programPath(gCurrentMailbox), mFile, plat::plainTextOf(mPane)))
         return false;
     gCommentsDirty = 0;
     return true;

@@ -43,18 +43,42 @@ QString numberOfFile(const QString &name)
     return QString();
 }
 
+// Every entry counts, not only files: a folder or a link named like a
+// message would make the engine fail to record under its number, and the
+// counter would never move on. The comment folders are found in any case.
 QSet<QString> numbersInUse(const QString &folder)
 {
     QSet<QString> used;
-    for (const QString &sub : {QString(), kCommentFolder}) {
-        const QString dir = sub.isEmpty() ? folder : plat::joinPath(folder, sub);
-        for (const QString &f : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-            const QString n = numberOfFile(f);
+    const auto collect = [&used](const plat::FolderListing &listing) {
+        for (const plat::FolderListing::Entry &e : listing.entries()) {
+            const QString n = numberOfFile(e.name);
             if (!n.isEmpty())
                 used.insert(n);
         }
+    };
+    const plat::FolderListing top(folder);
+    collect(top);
+    for (const plat::FolderListing::Entry &e : top.entries()) {
+        if (e.name.compare(kCommentFolder, Qt::CaseInsensitive) == 0)
+            collect(plat::FolderListing(plat::joinPath(folder, e.name)));
     }
     return used;
+}
+
+// number plus one, on its decimal text: any number of digits.
+QString incremented(const QString &number)
+{
+    QString digits = number;
+    qsizetype i = digits.size() - 1;
+    while (i >= 0 && digits[i] == QLatin1Char('9'))
+        digits[i--] = QLatin1Char('0');
+    if (i < 0)
+        digits.prepend(QLatin1Char('1'));
+    else
+        digits[i] = QChar(digits[i].unicode() + 1);
+    while (digits.size() > 1 && digits.front() == QLatin1Char('0'))
+        digits.remove(0, 1);
+    return digits;
 }
 
 } // namespace
@@ -74,9 +98,9 @@ QString NextMessageCounter(const QString &number)
 {
     if (!allDigits(number))
         return QStringLiteral("1");
-    bool ok = false;
-    const qulonglong value = number.toULongLong(&ok);
-    return ok ? QString::number(value + 1) : QStringLiteral("1");
+    // Not through a machine number: a long item (20 digits and more) would
+    // overflow it and start the counter again at 1.
+    return incremented(number);
 }
 
 bool MessageNumberInUse(const QString &folder, const QString &number)
@@ -143,7 +167,10 @@ QStringList filesOfBase(const QString &folder, const QString &base, const QStrin
         return out;
     const QString prefix = base + QLatin1Char('.');
     for (const QString &f : plat::dirFiles(folder, QStringLiteral("*.") + afterPeriod)) {
-        if (f.size() > prefix.size() && f.startsWith(prefix, Qt::CaseInsensitive))
+        // What follows the base's period must itself match: RECV001.X.003
+        // ends in ".0*" but is no page of RECV001.
+        if (f.size() > prefix.size() && f.startsWith(prefix, Qt::CaseInsensitive)
+            && plat::wildcardMatch(afterPeriod, f.mid(prefix.size())))
             out.append(f);
     }
     return out;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -53,7 +54,7 @@ QString lineOf(const QString &mailbox, const plat::FolderListing &listing, const
 bool holdsCommentFolder(const plat::FolderListing &listing, const QString &folder)
 {
     for (const plat::FolderListing::Entry &e : listing.entries()) {
-        if (e.name != kCommentFolder)
+        if (e.name.compare(kCommentFolder, Qt::CaseInsensitive) != 0)
             continue;
         if (e.kind == plat::FolderListing::Kind::Folder
             || (e.kind == plat::FolderListing::Kind::Unknown
@@ -125,15 +126,25 @@ QString MailboxOfLine(const QString &line)
 MailboxRemoval RemoveMailbox(const QString &mailbox)
 {
     const QString folder = programPath(mailbox);
-    const QString comments = plat::joinPath(folder, kCommentFolder);
+    const auto removeKey = [&] {
+        return WriteConfigValue(mailbox, QString(), kMbxVectorsCfg) ? MailboxRemoval::Removed
+                                                                    : MailboxRemoval::KeyNotRemoved;
+    };
+    // Another program removed it already: only its key is left to go.
+    if (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink())
+        return removeKey();
     // Folders the console never makes hold what it does not know: they are
-    // not deleted, so neither is the mailbox.
+    // not deleted, so neither is the mailbox. Its comment folder is the one
+    // of any case (one made elsewhere as "_msgtxt").
     const QStringList inside = subFolders(folder);
+    QString commentFolder;
     for (const QString &sub : inside) {
-        if (sub != kCommentFolder)
+        if (sub.compare(kCommentFolder, Qt::CaseInsensitive) != 0 || !commentFolder.isEmpty())
             return MailboxRemoval::NotRemoved;
+        commentFolder = sub;
     }
-    if (!subFolders(comments).isEmpty())
+    const QString comments = plat::joinPath(folder, commentFolder);
+    if (!commentFolder.isEmpty() && !subFolders(comments).isEmpty())
         return MailboxRemoval::NotRemoved;
 
     const QDir dir(folder);
@@ -141,15 +152,16 @@ MailboxRemoval RemoveMailbox(const QString &mailbox)
         if (f != kVoiceProfileFile && !QFile::remove(dir.filePath(f)))
             return MailboxRemoval::NotRemoved;
     }
-    const QDir commentDir(comments);
-    for (const QString &f : filesOf(comments)) {
-        if (!QFile::remove(commentDir.filePath(f)))
+    if (!commentFolder.isEmpty()) {
+        const QDir commentDir(comments);
+        for (const QString &f : filesOf(comments)) {
+            if (!QFile::remove(commentDir.filePath(f)))
+                return MailboxRemoval::NotRemoved;
+        }
+        if (!QDir().rmdir(comments))
             return MailboxRemoval::NotRemoved;
     }
-    if (inside.contains(kCommentFolder) && !QDir().rmdir(comments))
-        return MailboxRemoval::NotRemoved;
     if (!QFile::remove(dir.filePath(kVoiceProfileFile)) || !QDir().rmdir(folder))
         return MailboxRemoval::NotRemoved;
-    return WriteConfigValue(mailbox, QString(), kMbxVectorsCfg) ? MailboxRemoval::Removed
-                                                                : MailboxRemoval::KeyNotRemoved;
+    return removeKey();
 }

@@ -200,6 +200,12 @@ QPlainTextEdit *CommentPane(QWidget *parent, const QRect &geometry, QLabel **cap
 bool SaveItemComment(QWidget *window, const QString &folder, const QString &name,
                      const QString &text)
 {
+    const QString unstorable = MessageComment::unstorableText(text);
+    if (!unstorable.isEmpty()) {
+        plat::messageBox(window, MessageComment::unstorableMessage(unstorable),
+                         QStringLiteral("Save Comment"), plat::MsgIcon::Exclamation);
+        return false;
+    }
     if (WriteItemComment(folder, name, text))
         return true;
     plat::messageBox(window,

@@ -2,6 +2,7 @@
 
 #include "console/core/configfiles.h"
 #include "console/core/globals.h"
+#include "platform/charset.h"
 #include "platform/datafile.h"
 #include "platform/folderlisting.h"
 #include "vectorfunction.h"
@@ -29,12 +30,12 @@ QString field(const QByteArray &line, int from, int length)
     QByteArray f = line.mid(from, length);
     if (const qsizetype nul = f.indexOf('\0'); nul >= 0)
         f.truncate(nul);
-    return trimmedRight(QString::fromLatin1(f));
+    return trimmedRight(plat::fromWindows1252(f));
 }
 
 QByteArray fixedField(const QString &text, int length)
 {
-    QByteArray f = text.left(length - 1).toLatin1() + '\0';
+    QByteArray f = plat::windows1252Bytes(text.left(length - 1)) + '\0';
     return f.leftJustified(length, ' ');
 }
 } // namespace
@@ -58,9 +59,9 @@ QString CallerNumberText(const QString &number)
 
 QByteArray CallerIdRecord(const CallerIdEntry &entry)
 {
-    QByteArray r = entry.number.left(kCallerNumberLength)
-                       .leftJustified(kCallerNumberLength, QLatin1Char(' '))
-                       .toLatin1();
+    QByteArray r
+        = plat::windows1252Bytes(entry.number.left(kCallerNumberLength)
+                                     .leftJustified(kCallerNumberLength, QLatin1Char(' ')));
     r += '\0';
     r += fixedField(trimmedRight(entry.name.left(kFieldLength)), kNameField);
     r += fixedField(
@@ -73,7 +74,7 @@ QByteArray CallerIdRecord(const CallerIdEntry &entry)
 std::optional<CallerIdEntry> ParseCallerIdRecord(const QByteArray &line)
 {
     CallerIdEntry e;
-    e.number = QString::fromLatin1(line.left(kCallerNumberLength));
+    e.number = plat::fromWindows1252(line.left(kCallerNumberLength));
     if (!IsCallerNumber(e.number))
         return std::nullopt;
     // A field without its NUL (a damaged record) gives no more than a name
@@ -101,7 +102,7 @@ CallerIdRead ReadCallerIdTable(QList<CallerIdEntry> &entries)
     if (info.size() > kReadLimit || !plat::readPlainFile(path, kReadLimit, data))
         return CallerIdRead::Failed;
     for (const QString &text : plat::splitLines(data)) {
-        std::optional<CallerIdEntry> e = ParseCallerIdRecord(text.toLatin1());
+        std::optional<CallerIdEntry> e = ParseCallerIdRecord(plat::windows1252Bytes(text));
         if (!e)
             continue;
         e->function = ReadConfigValue(e->number, kCidVectorsCfg);

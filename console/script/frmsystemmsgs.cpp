@@ -146,7 +146,14 @@ bool frmSystemMsgs::saveComment()
 {
     if (mCommentFile.isEmpty())
         return true;
-    if (!MessageComment::writeIn(gProgramDir, mCommentFile, txtComments->toPlainText())) {
+    const QString text = plat::plainTextOf(txtComments);
+    const QString unstorable = MessageComment::unstorableText(text);
+    if (!unstorable.isEmpty()) {
+        plat::messageBox(this, MessageComment::unstorableMessage(unstorable),
+                         QStringLiteral("Save Comment"), plat::MsgIcon::Exclamation);
+        return false;
+    }
+    if (!MessageComment::writeIn(gProgramDir, mCommentFile, text)) {
         plat::messageBox(this,
                          QStringLiteral("The comment could not be saved in ") + kCommentFolder
                              + QLatin1Char('/') + mCommentFile + QLatin1Char('.'),
@@ -336,6 +343,6 @@ void frmAddSysMsg::cmdAdd_Click()
     // The extension button may have changed the name recorded.
     const QString recorded = plat::findNoCase(gProgramDir, gMessageFileName);
     if (!recorded.isEmpty() && mMessages)
-        mMessages->addRecordedMessage(recorded, txtComments->toPlainText());
+        mMessages->addRecordedMessage(recorded, plat::plainTextOf(txtComments));
     accept();
 }

@@ -1,6 +1,7 @@
 #include "grouptable.h"
 
 #include "console/core/globals.h"
+#include "platform/charset.h"
 #include "platform/datafile.h"
 #include "platform/files.h"
 
@@ -18,12 +19,16 @@ QString fieldText(const QByteArray &line, int from, int width)
         f.truncate(nul);
     while (f.endsWith(' '))
         f.chop(1);
-    return QString::fromLatin1(f);
+    return plat::fromWindows1252(f);
 }
 
 QByteArray field(const QString &text, int width)
 {
-    QByteArray f = text.left(width - 1).toLatin1();
+    // A longer text is cut to the field, and what the cut leaves at its end
+    // goes the way of any trailing blank.
+    QByteArray f = plat::windows1252Bytes(text.left(width - 1));
+    while (f.endsWith(' '))
+        f.chop(1);
     f.append('\0');
     f.append(QByteArray(width - int(f.size()), ' '));
     return f;

@@ -1,5 +1,6 @@
 #include "messagecomment.h"
 
+#include "platform/charset.h"
 #include "platform/datafile.h"
 #include "platform/files.h"
 
@@ -8,6 +9,11 @@
 #include <QFileInfo>
 
 int gCommentsDirty = 0;
+
+QString CommentFolderOf(const QString &folder)
+{
+    return plat::resolveNoCase(plat::joinPath(folder, kCommentFolder));
+}
 
 QString SystemMessageCommentName(const QString &messageFile)
 {
@@ -18,9 +24,20 @@ QString SystemMessageCommentName(const QString &messageFile)
 
 namespace MessageComment {
 
+QString unstorableText(const QString &text)
+{
+    return plat::firstCharOutsideWindows1252(text);
+}
+
+QString unstorableMessage(const QString &character)
+{
+    return QStringLiteral("The comment holds the character \" ") + character
+        + QStringLiteral(" \", which a comment file cannot hold. Remove it and save again.");
+}
+
 QString fromBytes(const QByteArray &data)
 {
-    QString text = QString::fromLatin1(data);
+    QString text = plat::fromWindows1252(data);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
@@ -32,7 +49,7 @@ QByteArray toBytes(const QString &text)
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return t.toLatin1();
+    return plat::windows1252Bytes(t);
 }
 
 bool read(const QString &path, QString *text)
@@ -53,6 +70,9 @@ bool read(const QString &path, QString *text)
 
 bool write(const QString &path, const QString &text)
 {
+    // What the file cannot hold is refused rather than written as "?".
+    if (!plat::fitsWindows1252(text))
+        return false;
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
         return false;
@@ -61,7 +81,7 @@ bool write(const QString &path, const QString &text)
 
 QString find(const QString &folder, const QString &name)
 {
-    const QString comments = plat::joinPath(folder, kCommentFolder);
+    const QString comments = CommentFolderOf(folder);
     const QString onDisk = plat::findNoCase(comments, name);
     return onDisk.isEmpty() ? QString() : plat::joinPath(comments, onDisk);
 }
@@ -79,7 +99,7 @@ bool writeIn(const QString &folder, const QString &name, const QString &text)
 {
     QString path = find(folder, name);
     if (path.isEmpty())
-        path = plat::joinPath(plat::joinPath(folder, kCommentFolder), name);
+        path = plat::joinPath(CommentFolderOf(folder), name);
     return write(path, text);
 }
 

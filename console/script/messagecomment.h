@@ -10,6 +10,10 @@
 extern int gCommentsDirty;
 
 inline const QString kCommentFolder = QStringLiteral("_MSGTXT");
+// The comment folder of folder as it is on disk, found without regard to
+// case (a folder made elsewhere as "_msgtxt" is the same one); folder/_MSGTXT
+// when there is none yet.
+QString CommentFolderOf(const QString &folder);
 
 // The comment file of a system message: the file's name up to and including
 // its first "." followed by "_TX" ("HELLO.MSG" gives "HELLO._TX"; a name
@@ -17,8 +21,13 @@ inline const QString kCommentFolder = QStringLiteral("_MSGTXT");
 QString SystemMessageCommentName(const QString &messageFile);
 
 namespace MessageComment {
+// The first character of text that a comment file cannot hold, "" when
+// every one fits.
+QString unstorableText(const QString &text);
+// The box of a comment refused for that character.
+QString unstorableMessage(const QString &character);
 // The file's bytes as the pane's text: CR LF (and a lone CR or LF) become
-// line breaks, single-byte text.
+// line breaks, in the data files' character set (Windows-1252).
 QString fromBytes(const QByteArray &data);
 QByteArray toBytes(const QString &text);
 
@@ -27,7 +36,8 @@ QByteArray toBytes(const QString &text);
 bool read(const QString &path, QString *text);
 // Replaces the comment file at path with text (written beside it and
 // renamed); creates the folder _MSGTXT it lies in when missing. False when
-// it could not be written; the old file then stays.
+// it could not be written, or when text holds a character the file's set
+// cannot hold (see unstorableText); the old file then stays.
 bool write(const QString &path, const QString &text);
 
 // The comment named name in the _MSGTXT of folder as a listing finds it

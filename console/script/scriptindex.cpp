@@ -2,6 +2,7 @@
 
 #include "console/core/globals.h"
 #include "nodefile.h"
+#include "platform/charset.h"
 #include "platform/datafile.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
@@ -175,7 +176,7 @@ void indexKeyLines(QByteArrayView data)
             continue;
         const QByteArrayView code = line.first(comma);
         if (ScriptNameList *list = listOfCode(code)) {
-            const QString name = QString::fromLatin1(target);
+            const QString name = plat::fromWindows1252(target.toByteArray());
             list->add(name);
             if (list == &gScriptPlayMessages || list == &gScriptPasswordPlays)
                 QueueScriptNode(name);

@@ -26,5 +26,16 @@ inline void typeInto(QLineEdit *box, const QString &text)
     box->setFocus();
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0x7f) {
+            QTest::keyClick(box, c.toLatin1());
+            continue;
+        }
+        // Qt Test knows keys only for ASCII: other characters come as the
+        // text of a key a keyboard layout gives (a surrogate pair as one).
+        const qsizetype n = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
+        i += n - 1;
+    }
 }

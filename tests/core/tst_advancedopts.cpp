@@ -283,6 +283,10 @@ private slots:
                                                << "1234567890123456"
                                                << "CALL_XFER_CODE"
                                                << "123456789012345";
+        QTest::newRow("forwarding code in the file's character set") << "txtCFCode"
+                                                                     << "*7\u00e9\u20ac2"
+                                                                     << "CALL_XFER_CODE"
+                                                                     << "*7\u00e9\u20ac2";
         QTest::newRow("emptied forwarding code") << "txtCFCode"
                                                  << ""
                                                  << "CALL_XFER_CODE"
@@ -382,6 +386,26 @@ private slots:
         QCOMPARE(boxes.last().title, QString("Save Advanced Options"));
         QVERIFY(w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Rejected));
+    }
+
+    // ML.CFG is single-byte: a character it cannot hold is refused with a
+    // box, never written as "?", and the window stays open.
+    void characterOutsideTheFileRefused()
+    {
+        ProgramFolder pf;
+        BoxRecorder boxes;
+        const QByteArray before("[CALLORA]\r\nCALL_XFER_CODE=*9\r\n");
+        pf.write("ML.CFG", before);
+        frmAdvancedOpts w;
+        w.show();
+        typeInto(box(w, "txtCFCode"), "*7\u00e9\u65e52");
+        save(w);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, QString("Save Advanced Options"));
+        QVERIFY(boxes.last().text.contains("\u65e5"));
+        QVERIFY(boxes.last().text.contains("CALL_XFER_CODE"));
+        QVERIFY(w.isVisible());
+        QCOMPARE(pf.read("ML.CFG"), before);
     }
 };
 

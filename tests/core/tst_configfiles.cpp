@@ -260,6 +260,12 @@ private slots:
         QCOMPARE(gSystemGreeting, QString("007"));
         QCOMPARE(gVoiceConfig.item(19), QString("MSG"));
         QCOMPARE(gVoiceConfig.item(1), QString()); // nothing else is read
+        // The single-byte set of the file, whatever its bytes.
+        pf.write("CONFIG.VOI",
+                 "6,6,1\n2,300,1,1\n1,6,6,6\n2,2\n0,\" \",\" \",2\n\x80,M\x8aG,\xe9\x80\n");
+        ReadSystemGreeting();
+        QCOMPARE(gSystemGreeting, QString("\u00e9\u20ac"));
+        QCOMPARE(gVoiceConfig.item(19), QString("M\u0160G"));
     }
 
     void writeReplacesFile()
@@ -292,6 +298,8 @@ private slots:
         QTest::newRow("lone CR") << 17 << "1\r" << false;
         QTest::newRow("blank inside") << 20 << "MAIN MENU" << true;
         QTest::newRow("reads back as quoted") << 18 << " \"X" << false;
+        QTest::newRow("outside the file's character set") << 21 << "9\u65e5" << false;
+        QTest::newRow("Windows-1252 letters") << 20 << "\u20acURO" << true;
     }
     void itemsThatShiftFieldsRefused()
     {

@@ -108,6 +108,9 @@ private slots:
         QTest::newRow("on keeps a new name")
             << QByteArray("[CALLORA]\r\nLOGGING=CALLS\r\nLOGFILENAME=CALLS\r\n") << false << "LINE"
             << QByteArray("[CALLORA]\r\nLOGGING=LINE\r\nLOGFILENAME=LINE\r\n") << "ON LINE";
+        QTest::newRow("off with the key written twice")
+            << QByteArray("[CALLORA]\r\nLOGGING=CALLS\r\nLOGFILENAME=CALLS\r\nLOGGING=CALLS\r\n")
+            << true << "-" << QByteArray("[CALLORA]\r\nLOGFILENAME=CALLS\r\n") << "OFF CALLS";
         QTest::newRow("off shows the last name")
             << QByteArray("[CALLORA]\r\nLOGFILENAME=OLD\r\n") << false << "-"
             << QByteArray("[CALLORA]\r\nLOGFILENAME=OLD\r\n") << "OFF OLD";

@@ -140,6 +140,8 @@ private slots:
         QTest::newRow("lone LF") << 2 << "A\nB" << false;
         QTest::newRow("lone CR") << 9 << "A\rB" << false;
         QTest::newRow("reads back as quoted") << 2 << " \"X" << false;
+        QTest::newRow("password outside the character set") << 1 << "pa\u65e5" << false;
+        QTest::newRow("Windows-1252 letters") << 2 << "\u20ac\u0160\u00e9" << true;
     }
     void unstorableItems()
     {
@@ -344,6 +346,10 @@ private slots:
         QCOMPARE(ReadMenuExtensions("LANG"),
                  QStringList({"ENG", "", "SPAN", "", "", "", "", "", "", ""}));
         QCOMPARE(ReadMenuExtensions("NONE"), QStringList(10));
+        // The menu file in another case is the same file.
+        pf.write("ml.dat", ",,\r\n1,\r\n4,FRA\r\n");
+        QCOMPARE(ReadMenuExtensions("ML"),
+                 QStringList({"", "FRA", "", "", "", "", "", "", "", ""}));
         gVoiceConfig.item(18) = "";
         pf.write("ML.CFG", "[CALLORA]\r\nMULTILINGUAL=LANG\r\n");
         QCOMPARE(ConfiguredMultilingualMenuName(), QString("LANG"));
@@ -506,6 +512,34 @@ private slots:
         QVERIFY(failedAt > 0);
     }
 
+    // Each copy of a template is read back: one that does not hold the
+    // template's bytes (a disk that lost them) fails the creation whole.
+    void templateCopyReadBack()
+    {
+        ProgramFolder pf;
+        installTemplates(pf);
+        const QStringList before = folderEntries(pf.path());
+        const plat::WriteFaultHook previous
+            = plat::setWriteFaultHook([](plat::WriteStep step, const QString &path) {
+                  if (step != plat::WriteStep::Rename || !path.endsWith("/GREETING.MSG"))
+                      return false;
+                  const QFileInfo target(path);
+                  for (const QString &temp :
+                       QDir(target.path()).entryList({"GREETING.MSG.~*"}, QDir::Files)) {
+                      QFile f(target.dir().filePath(temp));
+                      if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                          f.write("lost");
+                  }
+                  return false;
+              });
+        BoxRecorder boxes;
+        QCOMPARE(CreateVoiceMailbox("SALES"), 0);
+        plat::setWriteFaultHook(previous);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, QString("Error Creating Mailbox"));
+        QCOMPARE(folderEntries(pf.path()), before);
+    }
+
     void failedProfileWriteKeepsOldFile_data()
     {
         QTest::addColumn<plat::WriteStep>("step");
@@ -541,10 +575,23 @@ private slots:
         boxes.clear();
         QCOMPARE(CreateVoiceMailbox(""), 0);
         QCOMPARE(CreateMessageMailbox("NINECHARS"), 0);
-        QCOMPARE(boxes.count(), 2);
-        QCOMPARE(boxes.boxes.at(0).title, QString("Error Creating Mailbox"));
-        QCOMPARE(boxes.boxes.at(1).title, QString("Error Creating Mailbox"));
+        QCOMPARE(CreateVoiceMailbox("NINECHARS"), 0);
+        QCOMPARE(boxes.count(), 3);
+        for (const ShownBox &b : boxes.boxes)
+            QCOMPARE(b.title, QString("Error Creating Mailbox"));
         QVERIFY(!pf.exists("NINECHARS"));
+        // Eight characters are a name.
+        boxes.clear();
+        QCOMPARE(CreateVoiceMailbox("EIGHTCHR"), 1);
+        QCOMPARE(boxes.count(), 0);
+        // Its folder would be named in UTF-8, its MBXVCTRS.CFG key and the
+        // forward notices naming it in single bytes.
+        boxes.clear();
+        QCOMPARE(CreateVoiceMailbox("CAF\u00c9"), 0);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, kBadFilenameTitle);
+        QCOMPARE(QDir(pf.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList {"EIGHTCHR"});
     }
 };
 

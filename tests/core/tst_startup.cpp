@@ -239,8 +239,23 @@ private slots:
             << QByteArray("[CALLORA]\r\nA=1\r\n") << QByteArray("[CALLORA]\r\nA=1\r\n") << false;
         QTest::newRow("headerless gets the header")
             << QByteArray("A=1\nB=2\n") << QByteArray("[CALLORA]\r\nA=1\r\nB=2\r\n") << true;
-        QTest::newRow("lower-case header is no header")
-            << QByteArray("[callora]\r\nA=1\r\n") << QByteArray("[CALLORA]\r\n[callora]\r\nA=1\r\n")
+        // A file that already holds its section keeps it: another header in
+        // front would leave every reader an empty section.
+        QTest::newRow("lower-case header is the section")
+            << QByteArray("[callora]\r\nA=1\r\n") << QByteArray("[callora]\r\nA=1\r\n") << false;
+        QTest::newRow("comment before the header")
+            << QByteArray("; line settings\r\n[CALLORA]\r\nA=1\r\n")
+            << QByteArray("; line settings\r\n[CALLORA]\r\nA=1\r\n") << false;
+        QTest::newRow("blank lines before the header")
+            << QByteArray("\r\n \t\n[CALLORA]\nA=1\n") << QByteArray("\r\n \t\n[CALLORA]\nA=1\n")
+            << false;
+        QTest::newRow("blanks inside the brackets")
+            << QByteArray("  [ Callora ]\rA=1\r") << QByteArray("  [ Callora ]\rA=1\r") << false;
+        QTest::newRow("comments and keys without a section")
+            << QByteArray("; nothing\r\nA=1\r\n") << QByteArray("[CALLORA]\r\n; nothing\r\nA=1\r\n")
+            << true;
+        QTest::newRow("other section first")
+            << QByteArray("[OTHER]\r\nA=1\r\n") << QByteArray("[CALLORA]\r\n[OTHER]\r\nA=1\r\n")
             << true;
         QTest::newRow("empty file converted too")
             << QByteArray() << QByteArray("[CALLORA]\r\n") << true;
@@ -641,25 +656,35 @@ private slots:
         }
     }
 
-    // Names go into single-byte files: a character those cannot hold is
+    // Names are folders and files on disk (UTF-8) and are written into
+    // single-byte files: only ASCII is the same in both, so anything else is
     // refused, and upper-casing keeps both the length and the set.
     void fileNameCharacterSet_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("upper");
         QTest::addColumn<QString>("refused"); // empty: passes
+        QTest::newRow("ASCII letters and digits") << "sales_1-"
+                                                  << "SALES_1-"
+                                                  << "";
         QTest::newRow("capital outside the set") << "mail\u00ff"
                                                  << "MAIL\u00ff"
-                                                 << "";
+                                                 << "\u00ff";
         QTest::newRow("no single capital") << "gro\u00dfgru\u00df"
                                            << "GRO\u00dfGRU\u00df"
-                                           << "";
+                                           << "\u00df";
         QTest::newRow("micro sign") << "\u00b5s"
                                     << "\u00b5S"
-                                    << "";
+                                    << "\u00b5";
         QTest::newRow("accented letters") << "caf\u00e9"
                                           << "CAF\u00c9"
-                                          << "";
+                                          << "\u00c9";
+        QTest::newRow("non-breaking space") << "a\u00a0b"
+                                            << "A\u00a0B"
+                                            << "\u00a0";
+        QTest::newRow("delete character") << "a\u007f"
+                                          << "A\u007f"
+                                          << "\u007f";
         QTest::newRow("euro sign") << "a\u20ac"
                                    << "A\u20ac"
                                    << "\u20ac";

@@ -31,6 +31,7 @@ private slots:
     void text_data();
     void text();
     void newQueue();
+    void appendedQueue_data();
     void appendedQueue();
     void nothingToQueueTouchesNothing();
     void failedAppendKeepsTheQueue_data();
@@ -104,10 +105,21 @@ void tst_ForwardNotice::newQueue()
     QVERIFY(!pf.exists("_MS.TMP"));
 }
 
+// The old notices stay whatever their line ends: a queue written elsewhere
+// with CR or LF alone keeps every notice.
+void tst_ForwardNotice::appendedQueue_data()
+{
+    QTest::addColumn<QByteArray>("old");
+    QTest::newRow("CR LF") << QByteArray("PUBLIC\r\n3\r\n0\r\nPUBLIC\r\n4\r\n2\r\n");
+    QTest::newRow("CR alone") << QByteArray("PUBLIC\r3\r0\rPUBLIC\r4\r2\r");
+    QTest::newRow("LF alone") << QByteArray("PUBLIC\n3\n0\nPUBLIC\n4\n2\n");
+    QTest::newRow("mixed") << QByteArray("PUBLIC\r3\n0\r\nPUBLIC\r\n4\r2\n");
+}
+
 void tst_ForwardNotice::appendedQueue()
 {
+    QFETCH(QByteArray, old);
     ProgramFolder pf;
-    const QByteArray old = "PUBLIC\r\n3\r\n0\r\nPUBLIC\r\n4\r\n2\r\n";
     pf.write("_MS._FD", old);
     QVERIFY(AppendForwardNotices({{"SUPPORT", "124", "1"}}));
     QCOMPARE(pf.read("_MS._FD"), old + "SUPPORT\r\n124\r\n1\r\n");
@@ -211,6 +223,8 @@ void tst_ForwardNotice::leftoverTemporaryIsPutBack_data()
                                                  << QByteArray() << kOld;
     QTest::newRow("died before the last line end")
         << kOld + "SUPPORT\r\n12\r\n1" << QByteArray() << kOld + whole;
+    QTest::newRow("a half notice of CR lines") << QByteArray("PUBLIC\r3\r0\rSUPPORT\r12\r")
+                                               << QByteArray() << QByteArray("PUBLIC\r3\r0\r");
     QTest::newRow("died before renaming back") << kOld + whole << QByteArray() << kOld + whole;
     QTest::newRow("a queue made anew since") << kOld << whole << kOld + whole;
     QTest::newRow("a put-back that died after joining") << kOld + whole << whole << kOld + whole;

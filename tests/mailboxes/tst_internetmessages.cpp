@@ -46,6 +46,7 @@ private slots:
     void summary_data();
     void summary();
     void listAndCommentsSaved();
+    void summaryWrittenBackByteForByte();
     void viewShowsWholeText();
     void emptyListSaysSo();
     void openedFromTheMailboxList();
@@ -118,6 +119,22 @@ void TestInternetMessages::listAndCommentsSaved()
     // The other buttons are shown, named, and do nothing.
     for (QToolButton *b : {w->cmdWhichFaxes, w->cmdForward, w->cmdStore, w->cmdDelete, w->cmdNew})
         QVERIFY2(!b->isEnabled() && !b->accessibleName().isEmpty(), qPrintable(b->objectName()));
+}
+
+// The summary goes through the comment pane: a non-breaking space and the
+// Windows-1252 letters of a header come back as the bytes they were.
+void TestInternetMessages::summaryWrittenBackByteForByte()
+{
+    message("INETMSG.004",
+            "Subject: 5\xa0\x80 caf\xe9\r\nFrom: a\xa0"
+            "b\r\n\r\nHi");
+    message("INETMSG.005", "");
+    open();
+    QCOMPARE(w->lstFaxes->currentRow(), 0);
+    w->lstFaxes->setCurrentRow(1);
+    QCOMPARE(pf->read("JOHN/_MSGTXT/INET004._TX"),
+             QByteArray("From: a\xa0"
+                        "b\r\nSubject: 5\xa0\x80 caf\xe9\r\n"));
 }
 
 void TestInternetMessages::viewShowsWholeText()

@@ -56,6 +56,8 @@ void TestMailboxFiles::numberText_data()
                            << "000";
     QTest::newRow("not a number") << "A1"
                                   << "000";
+    QTest::newRow("20 digits") << "12345678901234567890"
+                               << "12345678901234567890";
 }
 
 void TestMailboxFiles::numberText()
@@ -79,6 +81,13 @@ void TestMailboxFiles::nextCounter_data()
                            << "1";
     QTest::newRow("not a number") << "X"
                                   << "1";
+    // Beyond any machine number the counter still grows by one.
+    QTest::newRow("20 digits") << "12345678901234567890"
+                               << "12345678901234567891";
+    QTest::newRow("20 nines") << "99999999999999999999"
+                              << "100000000000000000000";
+    QTest::newRow("longer still") << "000123456789012345678901234"
+                                  << "123456789012345678901235";
 }
 
 void TestMailboxFiles::nextCounter()
@@ -102,6 +111,15 @@ void TestMailboxFiles::newNumberStepsPastFilesThatExist_data()
     QTest::newRow("internet message") << "4" << QStringList {"INETMSG.004"} << "005";
     QTest::newRow("a run") << "98" << QStringList {"VOICEMSG.098", "VOICESTR.099", "RECV100.001"}
                            << "101";
+    // Entries of every kind count (a name ending in "/" is a folder).
+    QTest::newRow("a folder named like a message") << "4" << QStringList {"VOICEMSG.004/"} << "005";
+    QTest::newRow("a folder named like a fax page") << "4" << QStringList {"RECV004.001/"} << "005";
+    QTest::newRow("a folder VOICEMSG.x") << "4" << QStringList {"VOICEMSG.X/"} << "004";
+    QTest::newRow("comments in a lower-case folder")
+        << "4" << QStringList {"_msgtxt/VOICE004._TX"} << "005";
+    QTest::newRow("a 20-digit item 3")
+        << "12345678901234567890" << QStringList {"VOICEMSG.12345678901234567890"}
+        << "12345678901234567891";
 }
 
 void TestMailboxFiles::newNumberStepsPastFilesThatExist()
@@ -111,8 +129,12 @@ void TestMailboxFiles::newNumberStepsPastFilesThatExist()
     QFETCH(QString, number);
     MailboxFolder pf;
     pf.mailbox("JOHN", true, profileWithNumber(item));
-    for (const QString &f : present)
-        pf.write("JOHN/" + f, "x");
+    for (const QString &f : present) {
+        if (f.endsWith('/'))
+            QVERIFY(QDir().mkpath(pf.file("JOHN/" + f)));
+        else
+            pf.write("JOHN/" + f, "x");
+    }
     QString taken;
     QVERIFY(TakeNewMessageNumber("JOHN", &taken));
     QCOMPARE(taken, number);
@@ -167,6 +189,20 @@ void TestMailboxFiles::faxOfMessage()
     QCOMPARE(FaxFiles(folder, "RECV004"),
              QStringList({"RECV004.001", "RECV004.002", "RECV004.TIF"}));
     QCOMPARE(FaxPageCount(folder, "REST006"), 1);
+    // A saved message in lower case still has its saved fax.
+    QCOMPARE(MessageFaxBase("voicestr.006"), "REST006");
+    QVERIFY(MessageHasFax(folder, "voicestr.006"));
+    // Pages in another case are pages; a name with a second period, or a
+    // folder, is none; a fax without its page 1 has its other pages still.
+    for (const char *f : {"rest006.002", "RECV004.X.003", "RECV007.002"})
+        pf.write(QStringLiteral("JOHN/") + f, "x");
+    QVERIFY(QDir().mkpath(pf.file("JOHN/RECV004.004")));
+    QCOMPARE(FaxPageCount(folder, "REST006"), 2);
+    QCOMPARE(FaxPageCount(folder, "RECV004"), 2);
+    QCOMPARE(FaxFiles(folder, "RECV004"),
+             QStringList({"RECV004.001", "RECV004.002", "RECV004.TIF", "RECV004.X.003"}));
+    QVERIFY(!MessageHasFax(folder, "VOICEMSG.007"));
+    QCOMPARE(FaxPageCount(folder, "RECV007"), 1);
 }
 
 void TestMailboxFiles::rate_data()
@@ -181,6 +217,16 @@ void TestMailboxFiles::rate_data()
     QTest::newRow("other") << voiceBytes(600, 7) << 3500;
     QTest::newRow("just long enough") << voiceBytes(79, 254) << 2000;
     QTest::newRow("too short") << QByteArray(78, char(254)) << 3500;
+    // The mark is bytes 78 and 79, not their neighbours.
+    QByteArray early(600, '\x80');
+    early[76] = early[77] = char(254);
+    QTest::newRow("bytes 77 and 78") << early << 3500;
+    QByteArray late(600, '\x80');
+    late[78] = late[79] = char(182);
+    QTest::newRow("bytes 79 and 80") << late << 3500;
+    QByteArray lastOther = voiceBytes(600, 254);
+    lastOther[78] = char(182);
+    QTest::newRow("254 182") << lastOther << 3500;
 }
 
 void TestMailboxFiles::rate()
@@ -223,6 +269,9 @@ void TestMailboxFiles::shortNewMessages_data()
     QTest::newRow("10 bytes, a minute and more") << qint64(10) << 62 << false << false;
     QTest::newRow("10 bytes, still being written") << qint64(10) << 5 << false << true;
     QTest::newRow("empty, still being written") << qint64(0) << 0 << false << true;
+    // Older than a minute goes; a minute itself is still the engine's.
+    QTest::newRow("10 bytes, exactly a minute") << qint64(10) << 60 << false << true;
+    QTest::newRow("10 bytes, a minute and a second") << qint64(10) << 61 << false << false;
 }
 
 void TestMailboxFiles::shortNewMessages()
@@ -233,18 +282,29 @@ void TestMailboxFiles::shortNewMessages()
     QFETCH(bool, kept);
     MailboxFolder pf;
     pf.mailbox("JOHN");
-    pf.sized("JOHN/VOICEMSG.002", size, age);
+    // The age is taken against a fixed now, so the boundary is exact.
+    const QDateTime changed(QDate(2026, 1, 5), QTime(15, 7));
+    const QDateTime now = changed.addSecs(age);
+    pf.write("JOHN/VOICEMSG.002", voiceBytes(size));
+    pf.stamp("JOHN/VOICEMSG.002", changed);
     pf.write("JOHN/_MSGTXT/VOICE002._TX", "said hello");
-    // Saved messages and faxes are counted whatever their size.
+    // Saved messages and faxes are counted whatever their size; folders
+    // named like them are no messages.
     pf.sized("JOHN/VOICESTR.003", 10);
     pf.sized("JOHN/RECV004.001", 10);
-    QCOMPARE(CountNewMessages(pf.file("JOHN")), counted ? 1 : 0);
+    for (const char *dir : {"VOICEMSG.005", "VOICESTR.006", "RECV007.001", "REST008.001"})
+        QVERIFY(QDir().mkpath(pf.file(QStringLiteral("JOHN/") + dir)));
+    // Links, whose kind the listing does not give, count by their target.
+    QVERIFY(QFile::link("VOICESTR.003", pf.file("JOHN/VOICESTR.009")));
+    QVERIFY(QFile::link("VOICEMSG.005", pf.file("JOHN/REST010.001")));
+    QCOMPARE(CountNewMessages(pf.file("JOHN"), now), counted ? 1 : 0);
     QCOMPARE(pf.exists("JOHN/VOICEMSG.002"), kept);
     QVERIFY(pf.exists("JOHN/VOICESTR.003"));
     QVERIFY(pf.exists("JOHN/RECV004.001"));
     QCOMPARE(pf.read("JOHN/_MSGTXT/VOICE002._TX"), QByteArray("said hello"));
-    QCOMPARE(BuildMailboxLine("JOHN"),
-             QString("JOHN       %1    1    1    0    ").arg(counted ? 1 : 0));
+    QCOMPARE(BuildMailboxLine("JOHN", now),
+             QString("JOHN       %1    1    2    0    ").arg(counted ? 1 : 0));
+    QVERIFY(QFileInfo(pf.file("JOHN/VOICEMSG.005")).isDir());
 }
 
 void TestMailboxFiles::commentNames_data()
@@ -316,6 +376,20 @@ void TestMailboxFiles::commentOfAnotherCaseIsTheOneReplaced()
     QVERIFY(WriteItemComment(folder, "VOICE003._TX", "new"));
     QCOMPARE(pf.files("JOHN/_MSGTXT"), QStringList {"voice003._tx"});
     QCOMPARE(pf.read("JOHN/_MSGTXT/voice003._tx"), QByteArray("new"));
+    // The folder itself in another case: comments are read, written and
+    // deleted there, and no second _MSGTXT is made beside it.
+    pf.mailbox("ANNA", false);
+    pf.write("ANNA/_msgtxt/VOICE001._TX", "hello");
+    const QString anna = pf.file("ANNA");
+    QCOMPARE(ReadItemComment(anna, "VOICE001._TX"), QString("hello"));
+    QCOMPARE(FindItemComment(anna, "VOICE001._TX"), pf.file("ANNA/_msgtxt/VOICE001._TX"));
+    QVERIFY(WriteItemComment(anna, "VOICE001._TX", "bye"));
+    QVERIFY(WriteItemComment(anna, "RECV002._TX", "fax"));
+    QCOMPARE(pf.files("ANNA/_msgtxt"), QStringList({"RECV002._TX", "VOICE001._TX"}));
+    QCOMPARE(pf.read("ANNA/_msgtxt/VOICE001._TX"), QByteArray("bye"));
+    QVERIFY(MessageComment::removeIn(anna, "RECV002._TX"));
+    QCOMPARE(pf.files("ANNA/_msgtxt"), QStringList({"VOICE001._TX"}));
+    QVERIFY(!pf.exists("ANNA/_MSGTXT"));
 }
 
 QTEST_MAIN(TestMailboxFiles)

@@ -68,7 +68,9 @@ private slots:
     void deleteRefused_data();
     void deleteRefused();
     void deleteAnswerNo();
+    void deleteWithComments_data();
     void deleteWithComments();
+    void deleteAlreadyGone();
     void deleteFirstSelectsNewFirst();
     void deleteFailingPartWayKeepsLine();
     void deleteKeyFailureReported();
@@ -93,12 +95,22 @@ void TestMailboxList::onlyVoiceMailboxesListed()
     pf->write("FILEONLY", "x");
     pf->write("OLD.BOX/PROFILE.DAT", "x");
     pf->write("LOWER/profile.dat", "x");
+    // Sorted without regard to case, as the forwarding list is.
+    pf->mailbox("TEMPBOX");
+    pf->mailbox("lowbox", false);
+    // A comment folder made elsewhere in lower case is the mailbox's own.
+    QVERIFY(QDir().mkpath(pf->file("lowbox/_msgtxt")));
     open();
     QCOMPARE(lines(),
-             QStringList({"JOHN       0    0    0    0    ", "PUBLIC     0    0    0    0    "}));
+             QStringList({"JOHN       0    0    0    0    ", "lowbox     0    0    0    0    ",
+                          "PUBLIC     0    0    0    0    ", "TEMPBOX    0    0    0    0    "}));
     QCOMPARE(w->lstMailboxes->currentRow(), 0);
     QVERIFY(QFileInfo(pf->file("JOHN/_MSGTXT")).isDir());
     QVERIFY(!pf->exists("GROUP1/_MSGTXT"));
+    QStringList inLowbox
+        = QDir(pf->file("lowbox")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    inLowbox.sort();
+    QCOMPARE(inLowbox, QStringList({"PROFILE.DAT", "_msgtxt"}));
 }
 
 void TestMailboxList::lineCountsAndDiscards()
@@ -208,16 +220,25 @@ void TestMailboxList::deleteAnswerNo()
     QCOMPARE(lines().size(), 1);
 }
 
+void TestMailboxList::deleteWithComments_data()
+{
+    QTest::addColumn<QString>("comments");
+    QTest::newRow("_MSGTXT") << "_MSGTXT";
+    // Made elsewhere in another case: found all the same.
+    QTest::newRow("_msgtxt") << "_msgtxt";
+}
+
 void TestMailboxList::deleteWithComments()
 {
+    QFETCH(QString, comments);
     pf->mailbox("ANNA");
-    pf->mailbox("JOHN");
+    pf->mailbox("JOHN", false);
     pf->mailbox("PUBLIC");
     pf->sized("JOHN/VOICEMSG.001", 2400);
     pf->sized("JOHN/RECV001.001", 900);
     pf->write("JOHN/GREETING.MSG", "greeting");
-    pf->write("JOHN/_MSGTXT/VOICE001._TX", "call back");
-    pf->write("JOHN/_MSGTXT/RECV001._TX", "prices");
+    pf->write("JOHN/" + comments + "/VOICE001._TX", "call back");
+    pf->write("JOHN/" + comments + "/RECV001._TX", "prices");
     pf->write("MBXVCTRS.CFG",
               "[CALLORA]\r\nANNA=PLAY MESSAGE\r\nJOHN=VOICE MAILBOX\r\nPUBLIC=HANG UP\r\n");
     open();
@@ -234,6 +255,26 @@ void TestMailboxList::deleteWithComments()
              QStringList({"ANNA       0    0    0    0    ", "PUBLIC     0    0    0    0    "}));
     QCOMPARE(w->lstMailboxes->currentRow(), 0);
     QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+}
+
+// A mailbox whose folder another program removed meanwhile is simply
+// taken off the list, with its key.
+void TestMailboxList::deleteAlreadyGone()
+{
+    pf->mailbox("ANNA");
+    pf->mailbox("JOHN");
+    pf->write("MBXVCTRS.CFG", "[CALLORA]\r\nANNA=HANG UP\r\nJOHN=VOICE MAILBOX\r\n");
+    open();
+    QVERIFY(QDir(pf->file("JOHN")).removeRecursively());
+    w->lstMailboxes->setCurrentRow(1);
+    BoxRecorder boxes;
+    boxes.answer(plat::MsgYes);
+    w->cmdDelete->click();
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().title, QStringLiteral("Deleting Mailbox"));
+    QCOMPARE(lines(), QStringList {"ANNA       0    0    0    0    "});
+    QCOMPARE(w->lstMailboxes->currentRow(), 0);
+    QCOMPARE(pf->read("MBXVCTRS.CFG"), QByteArray("[CALLORA]\r\nANNA=HANG UP\r\n"));
 }
 
 void TestMailboxList::deleteFirstSelectsNewFirst()

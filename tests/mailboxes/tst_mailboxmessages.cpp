@@ -83,6 +83,7 @@ private slots:
     void deleteFailingKeepsLine();
     void viewHandsFaxToViewer();
     void commentsKeptAcrossSelectionsAndExit();
+    void commentCharacterSet();
     void commentThatCannotBeSavedKeepsWindow();
     void forwardWithAnnotation();
     void forwardJoinFailingStops_data()
@@ -400,6 +401,49 @@ void TestMailboxMessages::viewHandsFaxToViewer()
     QTRY_VERIFY_WITH_TIMEOUT(pf->read("VIEWER.LOG").contains(saved.toLocal8Bit()), 10000);
     QCOMPARE(boxes.count(), 0);
     endProcess(ViewerProcessId());
+}
+
+// Types text into the comment pane as a keyboard gives it (Qt Test has
+// keys for ASCII only).
+static void typeComment(QPlainTextEdit *pane, const QString &text)
+{
+    pane->setFocus();
+    pane->moveCursor(QTextCursor::End);
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, pane, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Comment files are Windows-1252: the euro sign and a non-breaking space go
+// in as their bytes; a character the set lacks is refused with a box and the
+// typed text stays with its line, the file as it was.
+void TestMailboxMessages::commentCharacterSet()
+{
+    voice("JOHN/VOICEMSG.001", 4000);
+    voice("JOHN/VOICEMSG.002", 4000);
+    pf->write("JOHN/_MSGTXT/VOICE002._TX", "second");
+    open();
+    BoxRecorder boxes;
+    typeComment(w->txtComments, QStringLiteral("\u20ac5\u00a0ok \u00e9"));
+    select("VOICEMSG.002");
+    QCOMPARE(pf->read("JOHN/_MSGTXT/VOICE001._TX"),
+             QByteArray("\x80"
+                        "5\xa0ok \xe9"));
+    QCOMPARE(boxes.count(), 0);
+    typeComment(w->txtComments, QStringLiteral(" \u65e5"));
+    select("VOICEMSG.001");
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().title, QStringLiteral("Save Comment"));
+    QVERIFY(boxes.last().text.contains(QStringLiteral("\u65e5")));
+    QCOMPARE(frmPlayMBXMsgs::messageOf(w->lstMessages->currentItem()),
+             QStringLiteral("VOICEMSG.002"));
+    QCOMPARE(pane(), QStringLiteral("second \u65e5"));
+    QCOMPARE(pf->read("JOHN/_MSGTXT/VOICE002._TX"), QByteArray("second"));
+    // The rest of the text read back keeps its 0xA0.
+    w->txtComments->clear();
+    typeComment(w->txtComments, QStringLiteral("fine"));
+    select("VOICEMSG.001");
+    QCOMPARE(pf->read("JOHN/_MSGTXT/VOICE002._TX"), QByteArray("fine"));
+    QCOMPARE(w->txtComments->document()->toRawText(), QStringLiteral("\u20ac5\u00a0ok \u00e9"));
 }
 
 void TestMailboxMessages::commentsKeptAcrossSelectionsAndExit()

@@ -78,6 +78,8 @@ private slots:
         QTest::newRow("empty") << QByteArray() << QStringList {};
         QTest::newRow("Latin-1 bytes")
             << QByteArray("caf\xe9,\"\xc0 la\"\r\n") << QStringList {"caf\u00e9", "\u00c0 la"};
+        QTest::newRow("Windows-1252 bytes") << QByteArray("\x80\x9f,\"\x8a\x81\"\r\n")
+                                            << QStringList {"\u20ac\u0178", "\u0160\u0081"};
         QTest::newRow("ending in Ctrl-Z") << QByteArray("1,2\r\n\x1a") << QStringList {"1", "2"};
         QTest::newRow("Ctrl-Z ends the data")
             << QByteArray("1\r\n\x1a\r\n2\r\n") << QStringList {"1"};
@@ -611,7 +613,7 @@ private slots:
         QCOMPARE(folderEntries(dir.path()), (QStringList {"EMPTY", "SALES"}));
     }
 
-    void latin1()
+    void singleByteSet()
     {
         QTemporaryDir dir;
         const QString p = dir.filePath("L.DAT");
@@ -619,6 +621,19 @@ private slots:
         QByteArray data;
         QVERIFY(plat::readFile(p, data));
         QCOMPARE(data, QByteArray("caf\xe9\r\n"));
+        // Every byte comes back as it was read; what the set lacks is
+        // refused and the file stays.
+        QByteArray all;
+        for (int b = 0x20; b < 0x100; ++b)
+            all += char(b);
+        const QStringList read = plat::splitLines(all);
+        QVERIFY(plat::writeLines(p, read));
+        QVERIFY(plat::readFile(p, data));
+        QCOMPARE(data, all + "\r\n");
+        QVERIFY(!plat::writeLines(p, {"a", "b\u65e5"}));
+        QVERIFY(!plat::writeLines(p, {"\u0080"}));
+        QVERIFY(plat::readFile(p, data));
+        QCOMPARE(data, all + "\r\n");
     }
 };
 

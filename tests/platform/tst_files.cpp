@@ -43,6 +43,9 @@ private slots:
         QCOMPARE(
             ::mkfifo(QFile::encodeName(m_dir.filePath("SALES/twins/CASE.VOI")).constData(), 0600),
             0);
+        // Names holding the wildcard characters themselves.
+        for (const char *n : {"RECV001.0*1", "RECV001.001", "RECV001.X01", "A*B", "A**"})
+            touch(QStringLiteral("sub.dir/SALE/") + n);
     }
 
     void wildcards_data()
@@ -76,6 +79,15 @@ private slots:
                                                    << "SALES" << true << QStringList {"SALES"};
         QTest::newRow("a shorter name is no match") << "sub.dir"
                                                     << "SALESX" << true << QStringList {};
+        QTest::newRow("a star in the name is matched by the pattern's star")
+            << "sub.dir/SALE"
+            << "*.0*" << false << QStringList {"RECV001.0*1", "RECV001.001"};
+        QTest::newRow("stars of the pattern against stars of the name")
+            << "sub.dir/SALE"
+            << "A*" << false << QStringList {"A**", "A*B"};
+        QTest::newRow("a star of the pattern after a star of the name")
+            << "sub.dir/SALE"
+            << "A**B" << false << QStringList {"A*B"};
     }
     void wildcards()
     {

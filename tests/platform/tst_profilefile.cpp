@@ -88,6 +88,13 @@ private slots:
         QTest::newRow("Latin-1 value") << QByteArray("[CALLORA]\r\nNAME=caf\xe9\r\n") << "CALLORA"
                                        << "NAME"
                                        << "caf\u00e9";
+        QTest::newRow("Windows-1252 value")
+            << QByteArray("[CALLORA]\r\nCODE=\x80\x8a\x81\x9f\r\n") << "CALLORA"
+            << "CODE"
+            << "\u20ac\u0160\u0081\u0178";
+        QTest::newRow("Windows-1252 key") << QByteArray("[CALLORA]\r\n\x8a=1\r\n") << "CALLORA"
+                                          << "\u0161"
+                                          << "1";
         QTest::newRow("254 characters")
             << QByteArray("[CALLORA]\r\nLONG=" + QByteArray(300, 'a') + "\r\n") << "CALLORA"
             << "LONG" << QString(254, 'a');
@@ -140,6 +147,19 @@ private slots:
             << "3" << QByteArray("[CALLORA]\r\nA=3\r\nA=2\r\n");
         QTest::newRow("LF file keeps LF") << QByteArray("[CALLORA]\nA=1\n") << "B"
                                           << "2" << QByteArray("[CALLORA]\nA=1\nB=2\n");
+        QTest::newRow("every line of a key removed")
+            << QByteArray(
+                   "[CALLORA]\r\nLOGGING=CALLS\r\nA=1\r\nlogging = OLD\r\n[X]\r\nLOGGING=X\r\n")
+            << "LOGGING"
+            << "<null>" << QByteArray("[CALLORA]\r\nA=1\r\n[X]\r\nLOGGING=X\r\n");
+        QTest::newRow("Windows-1252 characters as their bytes")
+            << QByteArray("[CALLORA]\r\nA=1\r\n") << "CODE"
+            << "*7\u00e9\u20ac\u00a0\u2122"
+            << QByteArray("[CALLORA]\r\nA=1\r\nCODE=*7\xe9\x80\xa0\x99\r\n");
+        QTest::newRow("unassigned bytes written back as read")
+            << QByteArray("[CALLORA]\r\nA=\x81\x8d\x8f\x90\x9d\r\n") << "B"
+            << "\u0081\u008d\u008f\u0090\u009d"
+            << QByteArray("[CALLORA]\r\nA=\x81\x8d\x8f\x90\x9d\r\nB=\x81\x8d\x8f\x90\x9d\r\n");
     }
     void write()
     {
@@ -193,6 +213,21 @@ private slots:
         QTest::newRow("removing a key with a line break") << "CALLORA"
                                                           << "A\r\nB"
                                                           << "<null>";
+        QTest::newRow("value outside the character set") << "CALLORA"
+                                                         << "A"
+                                                         << "*7\u00e9\u65e52";
+        QTest::newRow("a control character the set lacks") << "CALLORA"
+                                                           << "A"
+                                                           << "x\u0080";
+        QTest::newRow("key outside the character set") << "CALLORA"
+                                                       << "\u03b1"
+                                                       << "2";
+        QTest::newRow("section outside the character set") << "\u65e5"
+                                                           << "A"
+                                                           << "2";
+        QTest::newRow("a character beyond the basic plane") << "CALLORA"
+                                                            << "A"
+                                                            << "\U0001F600";
     }
     void refusedWrite()
     {

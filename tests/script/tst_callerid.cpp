@@ -253,6 +253,9 @@ void tst_CallerId::readTable_data()
                                            "555-123-4568  B         PRICES*   SEND FAX"};
     QTest::newRow("no key: no function") << record("5551234567", "SMITH", "") << QByteArray()
                                          << QStringList {"555-123-4567  SMITH               "};
+    QTest::newRow("Windows-1252 name")
+        << record("5551234567", "CAF\xc9\x80", "") << QByteArray()
+        << QStringList {"555-123-4567  CAF\u00c9\u20ac               "};
     QTest::newRow("empty file") << QByteArray("") << QByteArray() << QStringList {};
 }
 

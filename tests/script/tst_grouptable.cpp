@@ -91,6 +91,14 @@ private slots:
         const QByteArray bytes = line("5", "X").replace("\r\n", "\n")
             + QByteArray("44").leftJustified(21, ' ') + "NAME\n";
         QCOMPARE(ParseGroupTable(bytes), (QList<GroupEntry> {{"5", "X"}, {"44", "NAME"}}));
+        // A name of nine characters without its NUL is written back cut to
+        // eight, and a blank the cut leaves at its end goes too.
+        const QByteArray damaged = QByteArray("9\0", 2).leftJustified(21, ' ') + "ABCDEFG H\r\n";
+        const QList<GroupEntry> read = ParseGroupTable(damaged);
+        QCOMPARE(read, (QList<GroupEntry> {{"9", "ABCDEFG H"}}));
+        QCOMPARE(SerializeGroupTable(read), line("9", "ABCDEFG"));
+        QCOMPARE(SerializeGroupTable({{"1234567890123456789 12", "A"}}),
+                 line("1234567890123456789", "A"));
     }
 
     void failedWriteKeepsTable_data()

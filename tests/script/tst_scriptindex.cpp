@@ -66,6 +66,7 @@ private slots:
     void walkAndScan_data();
     void walkAndScan();
     void walkQueueIsBreadthFirst();
+    void walkNodeByNode();
     void listsGrowInStepsOfFive();
     void rebuildReplacesTheIndex();
     void unreadableFolderShowsTheBox();
@@ -239,6 +240,28 @@ void tst_ScriptIndex::walkQueueIsBreadthFirst()
     QCOMPARE(gScriptPlayMessages.names(), (QStringList {"ROOT", "A", "C", "D"}));
     QCOMPARE(gScriptPasswordPlays.names(), (QStringList {"B", "E"}));
     QCOMPARE(gScriptMailboxes.names(), QStringList {"DEEP"});
+}
+
+// The walk one node at a time as a caller drives it: a node reached again
+// is not queued again, and the last node queued is read before the end.
+void tst_ScriptIndex::walkNodeByNode()
+{
+    ProgramFolder folder;
+    folder.write("ROOT.DAT", keyMap(",,0", {{0, "3,A"}, {1, "3,A"}, {2, "6,ROOT"}}));
+    folder.write("A.DAT", keyMap("ROOT,,0", {{0, "3,ROOT"}, {1, "3,A"}, {2, "6,B"}}));
+    folder.write("B.DAT", keyMap("A,1,0", {{0, "4,LAST"}, {1, "3,A"}}));
+    ClearFunctionNames();
+    QueueScriptNode("ROOT");
+    QueueScriptNode("ROOT");
+    QCOMPARE(gScriptNodes.count(), 1);
+    QList<int> steps;
+    for (int i = 1; i > 0;) {
+        i = ReadNodeFunctionNames(NodeFilePath(gScriptNodes.entry(i)), i);
+        steps << i;
+    }
+    QCOMPARE(steps, (QList<int> {2, 3, -1}));
+    QCOMPARE(gScriptNodes.names(), (QStringList {"ROOT", "A", "B"}));
+    QCOMPARE(gScriptMailboxes.names(), QStringList {"LAST"});
 }
 
 void tst_ScriptIndex::listsGrowInStepsOfFive()
