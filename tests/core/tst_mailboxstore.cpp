@@ -519,14 +519,18 @@ private slots:
         ProgramFolder pf;
         installTemplates(pf);
         const QStringList before = folderEntries(pf.path());
+        // The copy gets a named temporary, so the hook can spoil it just
+        // before it takes the template's name.
+        const bool unnamed = plat::setUnnamedTemporaries(false);
         const plat::WriteFaultHook previous
             = plat::setWriteFaultHook([](plat::WriteStep step, const QString &path) {
                   if (step != plat::WriteStep::Rename || !path.endsWith("/GREETING.MSG"))
                       return false;
-                  const QFileInfo target(path);
-                  for (const QString &temp :
-                       QDir(target.path()).entryList({"GREETING.MSG.~*"}, QDir::Files)) {
-                      QFile f(target.dir().filePath(temp));
+                  const QDir folder = QFileInfo(path).dir();
+                  for (const QString &temp : folder.entryList(QDir::Files | QDir::Hidden)) {
+                      if (!plat::isTemporaryName(temp))
+                          continue;
+                      QFile f(folder.filePath(temp));
                       if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
                           f.write("lost");
                   }
@@ -535,6 +539,7 @@ private slots:
         BoxRecorder boxes;
         QCOMPARE(CreateVoiceMailbox("SALES"), 0);
         plat::setWriteFaultHook(previous);
+        plat::setUnnamedTemporaries(unnamed);
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().title, QString("Error Creating Mailbox"));
         QCOMPARE(folderEntries(pf.path()), before);
