@@ -6,7 +6,6 @@
 #include "drivecombobox.h"
 #include "helpwindow.h"
 #include "imagecodec.h"
-#include "notavailable.h"
 #include "taboutbox.h"
 #include "tform2.h"
 #include "thumblistview.h"
@@ -398,11 +397,6 @@ void TForm1::buildMenus()
     View3 = item(PopupMenu1, "View3", QStringLiteral("&View"), QString());
     PopupMenu1->addSeparator();
     Explore1 = item(PopupMenu1, "Explore1", QStringLiteral("&Explore"), QString());
-}
-
-void TForm1::later(const QString &caption)
-{
-    NotAvailableYet(this, caption);
 }
 
 void TForm1::connectHandlers()

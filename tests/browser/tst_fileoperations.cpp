@@ -5,6 +5,7 @@
 #include "browser/fileops.h"
 #include "browser/tform4.h"
 #include "browser/tform5.h"
+#include "browser/tform6.h"
 #include "browser/tform8.h"
 #include "browser/tokbottomdlg1.h"
 #include "browsertest.h"
@@ -491,6 +492,29 @@ private slots:
         QCOMPARE(filesIn(m_src), QStringList({"a.bmp", "b.bmp", "c.bmp"}));
     }
 
+    // The dialog is kept between renames: after OK was clicked with the
+    // mouse, the next one still opens with the focus in the box, so the
+    // name typed at once lands there.
+    void renameTypesIntoTheBoxEveryTime()
+    {
+        auto f = openForm(m_src);
+        ModalDriver modal;
+        for (const QString &name : {QStringLiteral("y.bmp"), QStringLiteral("z.bmp")}) {
+            modal.then([&](QDialog &d) {
+                auto *e = d.findChild<QLineEdit *>("Edit1");
+                QCOMPARE(d.focusWidget(), static_cast<QWidget *>(e));
+                QTest::keyClicks(d.focusWidget(), name);
+                QTest::mouseClick(d.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+            });
+            f->ListView1->iconWidget()->clearSelection();
+            f->ListView1->setSelected(0, true);
+            f->RenameButton->click();
+        }
+        QCOMPARE(modal.opened, QStringList({"TForm4", "TForm4"}));
+        QCOMPARE(m_boxes->count(), 0);
+        QCOMPARE(filesIn(m_src), QStringList({"c.bmp", "y.bmp", "z.bmp"}));
+    }
+
     void captionEditedInPlace_data()
     {
         QTest::addColumn<bool>("report");
@@ -708,12 +732,35 @@ private slots:
     }
 
     // Tab runs along the screen: the box, then the buttons left to right.
-    void copyDialogTabOrder()
+    void dialogTabOrder_data()
     {
-        TForm5 d;
-        QCOMPARE(d.Edit1->nextInFocusChain(), static_cast<QWidget *>(d.BrowseButton));
-        QCOMPARE(d.BrowseButton->nextInFocusChain(), static_cast<QWidget *>(d.Okbutton));
-        QCOMPARE(d.Okbutton->nextInFocusChain(), static_cast<QWidget *>(d.CancelButton));
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("Copy Files") << "TForm5";
+        QTest::newRow("Image Convert") << "TForm6";
+    }
+    void dialogTabOrder()
+    {
+        QFETCH(QString, dialog);
+        std::unique_ptr<QDialog> d;
+        QList<QWidget *> chain;
+        if (dialog == "TForm5") {
+            auto *f = new TForm5;
+            d.reset(f);
+            chain = {f->Edit1, f->BrowseButton, f->Okbutton, f->CancelButton};
+        } else {
+            auto *f = new TForm6;
+            d.reset(f);
+            chain = {f->Edit1, f->BitBtn3, f->BitBtn2, f->BitBtn1};
+        }
+        // The buttons stand on the screen in the order of the chain.
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        for (int i = 0; i + 1 < chain.size(); ++i) {
+            QCOMPARE(chain.at(i)->nextInFocusChain(), chain.at(i + 1));
+            if (i > 0)
+                QVERIFY(chain.at(i)->mapTo(d.get(), QPoint(0, 0)).x()
+                        < chain.at(i + 1)->mapTo(d.get(), QPoint(0, 0)).x());
+        }
     }
 };
 
