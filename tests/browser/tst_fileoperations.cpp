@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStorageInfo>
@@ -729,6 +730,65 @@ private slots:
         QCOMPARE(properties.DirLabel->text(), deep);
         QCOMPARE(drive.Path->text(), QDir::toNativeSeparators(QDir::currentPath()));
         QVERIFY(drive.Path->text().endsWith(QString(200, QLatin1Char('e'))));
+    }
+
+    // Browse in Copy Files and Image Convert takes a folder typed in the
+    // picker that does not exist yet: asked, made, and put into the box.
+    void browseToANewFolder_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Copy Files, made") << "TForm5" << int(plat::MsgOk);
+        QTest::newRow("Copy Files, not made") << "TForm5" << int(plat::MsgCancel);
+        QTest::newRow("Image Convert, made") << "TForm6" << int(plat::MsgOk);
+    }
+    void browseToANewFolder()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(int, answer);
+        QDir::setCurrent(m_src);
+        std::unique_ptr<QDialog> d;
+        QPushButton *browse;
+        QLineEdit *box;
+        if (dialog == "TForm5") {
+            auto *f = new TForm5;
+            d.reset(f);
+            browse = f->BrowseButton;
+            box = f->Edit1;
+        } else {
+            auto *f = new TForm6;
+            d.reset(f);
+            browse = f->BitBtn3;
+            box = f->Edit1;
+        }
+        d->show();
+        // Typed into the picker, which opens on the current folder.
+        const QString made = m_src + "/made";
+        ModalDriver modal;
+        modal.then([&](QDialog &pick) {
+            auto *name = pick.findChild<QLineEdit *>("fileNameEdit");
+            QVERIFY(name);
+            QTest::keyClicks(name, "made");
+            // A refusal by the picker's own box would wait for ever: it is
+            // closed and counted.
+            bool refused = false;
+            QTimer::singleShot(0, &pick, [&refused] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    refused = true;
+                    box->reject();
+                }
+            });
+            QMetaObject::invokeMethod(&pick, "accept");
+            QVERIFY(!refused);
+            QVERIFY(!pick.isVisible());
+        });
+        m_boxes->answer(plat::MsgResult(answer));
+        browse->click();
+        QCOMPARE(modal.opened, QStringList({"BrowseDialog"}));
+        QCOMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->last().text, "Path does not exist " + made + " Create ?");
+        QCOMPARE(QFileInfo(made).isDir(), answer == plat::MsgOk);
+        QCOMPARE(box->text(), answer == plat::MsgOk ? made : QString());
     }
 
     // Tab runs along the screen: the box, then the buttons left to right.
