@@ -477,8 +477,21 @@ bool TForm1::event(QEvent *e)
 void TForm1::changeEvent(QEvent *e)
 {
     QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+    const bool minimised = windowState() & Qt::WindowMinimized;
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // Under a window manager the closing capture box hands the focus
+        // back after the window was sent to the task bar: that activation
+        // is no return to the browser and leaves the capture armed.
+        if (minimised && SysHotKey1->active())
+            return;
         FormActivate();
+    } else if (e->type() == QEvent::WindowStateChange && !minimised
+               && (static_cast<QWindowStateChangeEvent *>(e)->oldState() & Qt::WindowMinimized)
+               && SysHotKey1->active()) {
+        // Restored by hand while armed: the activation that follows may
+        // come before the new state is known.
+        FormActivate();
+    }
 }
 
 void TForm1::showEvent(QShowEvent *e)
