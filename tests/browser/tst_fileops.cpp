@@ -58,8 +58,13 @@ class tst_FileOps : public QObject
 {
     Q_OBJECT
     BoxRecorder *m_boxes = nullptr;
+    // The source and target folders lie two levels down in a folder of the
+    // test's own, so that a name reaching out of them ("../a.bmp") still
+    // lands inside it, whatever the code under test does.
+    QTemporaryDir *m_root = nullptr;
     QTemporaryDir *m_src = nullptr;
     QTemporaryDir *m_dst = nullptr;
+    QString work() const { return m_root->filePath("work"); }
 
     QString src(const QString &n) const { return m_src->filePath(n); }
     QString dst(const QString &n) const { return m_dst->filePath(n); }
@@ -70,8 +75,11 @@ private slots:
     void init()
     {
         m_boxes->clear();
-        m_src = new QTemporaryDir;
-        m_dst = new QTemporaryDir;
+        m_root = new QTemporaryDir;
+        QVERIFY(QDir().mkpath(work()));
+        m_src = new QTemporaryDir(work() + "/src-XXXXXX");
+        m_dst = new QTemporaryDir(work() + "/dst-XXXXXX");
+        QVERIFY(m_src->isValid() && m_dst->isValid());
         QDir::setCurrent(m_src->path());
     }
     void cleanup()
@@ -80,6 +88,7 @@ private slots:
         QDir::setCurrent(QDir::tempPath());
         delete m_src;
         delete m_dst;
+        delete m_root;
     }
 
     void copiesByteForByte_data()
@@ -348,6 +357,8 @@ private slots:
                                      << "Cannot Rename File" << QStringList({"a.bmp", "b.bmp"});
         QTest::newRow("parent") << "../a.bmp"
                                 << "Cannot Rename File" << QStringList({"a.bmp", "b.bmp"});
+        QTest::newRow("grandparent") << "../../a.bmp"
+                                     << "Cannot Rename File" << QStringList({"a.bmp", "b.bmp"});
     }
     void renameChecks()
     {
@@ -365,6 +376,9 @@ private slots:
         }
         QCOMPARE(QDir(m_src->path()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase), after);
         QVERIFY(everything(m_src->path() + "/sub").isEmpty());
+        // Nothing went out of the folder either.
+        QCOMPARE(everything(work()).size(), 2);
+        QCOMPARE(everything(m_root->path()), QStringList({"work"}));
     }
 
     void renameOfAFileThatIsGone()
