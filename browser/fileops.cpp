@@ -229,7 +229,9 @@ DriveFigures driveFigures(const QString &path)
     if (!v.isValid() || !v.isReady())
         return f;
     f.sizeKb = std::max<qint64>(v.bytesTotal(), 0) / 1024;
-    f.freeKb = std::max<qint64>(v.bytesFree(), 0) / 1024;
+    // What may still be written, as df gives it: blocks the file system
+    // keeps back for the administrator are not free to the user.
+    f.freeKb = std::max<qint64>(v.bytesAvailable(), 0) / 1024;
     f.usedKb = f.sizeKb - f.freeKb;
     return f;
 }

@@ -608,6 +608,24 @@ private slots:
         QCOMPARE(m_boxes->count(), 0);
     }
 
+    // The file goes while its Properties are open: the change cannot be
+    // made, and the box says so.
+    void attributeChangeThatFails()
+    {
+        auto f = openForm(m_src);
+        f->ListView1->setSelected(0, true);
+        ModalDriver modal;
+        modal.then([&](QDialog &d) {
+            QVERIFY(QFile::remove(m_src + "/a.bmp"));
+            d.findChild<QCheckBox *>("readonly")->click();
+            d.findChild<QPushButton *>("BitBtn1")->click();
+        });
+        f->Properties2->trigger();
+        QCOMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->last().title, QString("Error"));
+        QCOMPARE(m_boxes->last().text, QString("Cannot Change File Attributes a.bmp"));
+    }
+
     void hiddenFileProperties()
     {
         writeAll(m_src, {".h.bmp"});
