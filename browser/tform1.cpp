@@ -42,6 +42,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace {
 
 const QString kHelpFile = QStringLiteral("pixoria.hlp");
@@ -784,19 +787,26 @@ QString TForm1::AddBackslash(const QString &path)
 QStringList TForm1::GetFiles(const QString &folder, const QString &extension)
 {
     // Regular files only (hidden ones too), in the order the file system
-    // gives them; devices and pipes are never opened as pictures.
-    QDir dir(AddBackslash(folder));
-    if (folder.isEmpty() || !dir.exists())
+    // gives them; devices and pipes are never opened as pictures, and a
+    // link is judged by what it points at. Listed from the folder itself:
+    // Qt's listing leaves out names that are not valid UTF-8.
+    if (folder.isEmpty())
         return {};
-    // A link is judged by what it points at: one to a pipe or a device
-    // passes the folder's own filter but is no picture file.
+    DIR *dir = ::opendir(plat::encodeFileName(folder).constData());
+    if (!dir)
+        return {};
+    const QString ending = QStringLiteral(".") + extension;
     QStringList names;
-    const QFileInfoList found = dir.entryInfoList({QStringLiteral("*.") + extension},
-                                                  QDir::Files | QDir::Hidden, QDir::Unsorted);
-    for (const QFileInfo &fi : found) {
-        if (!fi.isSymLink() || fi.isFile())
-            names << fi.fileName();
+    while (const dirent *e = ::readdir(dir)) {
+        const QString name = plat::decodeFileName(QByteArray(e->d_name));
+        if (!name.endsWith(ending, Qt::CaseInsensitive))
+            continue;
+        struct stat st;
+        if (::stat(plat::encodeFileName(plat::joinPath(folder, name)).constData(), &st) == 0
+            && S_ISREG(st.st_mode))
+            names << name;
     }
+    ::closedir(dir);
     return names;
 }
 

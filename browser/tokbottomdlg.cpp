@@ -2,6 +2,7 @@
 
 #include "imagecodec.h"
 
+#include "platform/files.h"
 #include "platform/messagebox.h"
 
 #include <QApplication>
@@ -12,6 +13,9 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 void makeImageWindow(QWidget *w, const char *name, const QString &caption)
 {
@@ -63,8 +67,11 @@ bool TOKBottomDlg::setImageName(const QString &name, const QString &typeName)
     m_picture = QImage();
     PMultiImage1->clear();
     PMultiImage1->resize(0, 0);
-    const QFileInfo fi(name);
-    if (!fi.isFile() || !fi.isReadable())
+    // By the name's own bytes: a name that is not valid UTF-8 is viewed too.
+    const QByteArray path = plat::encodeFileName(name);
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)
+        || ::access(path.constData(), R_OK) != 0)
         return false;
     const DecodedImage d = ImageCodec::read(name);
     if (!d.ok()) {

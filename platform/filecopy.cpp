@@ -1,5 +1,7 @@
 #include "filecopy.h"
 
+#include "files.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -27,7 +29,7 @@ constexpr qint64 kBufferBlock = qint64(1) << 20;
 
 QByteArray native(const QString &path)
 {
-    return QFile::encodeName(path);
+    return encodeFileName(path);
 }
 
 CopyResult failed(int error)
@@ -178,7 +180,7 @@ CopyResult copyFile(const QString &source, const QString &target, bool replace,
         ::unlink(temp.constData());
         return failed(e);
     }
-    const CopyResult r = renameFile(QFile::decodeName(temp), target, replace);
+    const CopyResult r = renameFile(decodeFileName(temp), target, replace);
     if (!r.ok)
         ::unlink(temp.constData());
     return r;

@@ -7,6 +7,7 @@
 #include "browser/tform5.h"
 #include "browser/tform6.h"
 #include "browser/tform8.h"
+#include "browser/tokbottomdlg.h"
 #include "browser/tokbottomdlg1.h"
 #include "browsertest.h"
 #include "platform/filecopy.h"
@@ -26,6 +27,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -555,6 +558,85 @@ private slots:
         m_boxes->answer(plat::MsgOk);
         f->Delete1->trigger();
         QCOMPARE(filesIn(m_src), QStringList({"b.bmp", "c.bmp"}));
+    }
+
+    // Names that are not valid UTF-8 (written in another encoding) are
+    // listed with the rest and can be viewed, copied, renamed and deleted;
+    // on disk they keep their bytes.
+    void namesThatAreNotUtf8()
+    {
+        const QList<QByteArray> raw {QByteArray("caf\xe9.bmp"), QByteArray("\xff\xfe.bmp")};
+        for (const QByteArray &r : raw) {
+            QVERIFY(fixtures::writePicture(m_src + "/made.bmp", 64, 48));
+            QVERIFY(::rename(QFile::encodeName(m_src + "/made.bmp").constData(),
+                             (QFile::encodeName(m_src) + '/' + r).constData())
+                    == 0);
+        }
+        const auto rawBytes = [](const QString &folder, const QByteArray &name) {
+            QFile file;
+            const int fd = ::open((QFile::encodeName(folder) + '/' + name).constData(), O_RDONLY);
+            if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+                return QByteArray("<missing>");
+            return file.readAll();
+        };
+        const auto rawNames = [](const QString &folder) {
+            QList<QByteArray> names;
+            if (DIR *d = ::opendir(QFile::encodeName(folder).constData())) {
+                while (const dirent *e = ::readdir(d))
+                    if (e->d_name[0] != '.')
+                        names << QByteArray(e->d_name);
+                ::closedir(d);
+            }
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        auto f = openForm(m_src);
+        QCOMPARE(f->ListView1->count(), 5);
+        QCOMPARE(f->Label1->text(), QString("5 Files"));
+        QStringList odd = f->ListView1->captions();
+        for (const char *plain : {"a.bmp", "b.bmp", "c.bmp"})
+            odd.removeAll(QString(plain));
+        QCOMPARE(odd.size(), 2);
+        for (int row = 0; row < 5; ++row)
+            QVERIFY2(!isErrorCell(cellOf(*f, row)), qPrintable(QString::number(row)));
+        const int first = int(f->ListView1->captions().indexOf(odd.at(0)));
+        const int second = int(f->ListView1->captions().indexOf(odd.at(1)));
+
+        // Viewed.
+        f->ListView1->setSelected(first, true);
+        f->ViewButton->click();
+        QCOMPARE(m_boxes->count(), 0);
+        QCOMPARE(f->OKBottomDlg->picture().size(), QSize(64, 48));
+        f->OKBottomDlg->hide();
+
+        // Copied byte for byte under its own name.
+        f->ListView1->iconWidget()->clearSelection();
+        f->ListView1->setSelected(second, true);
+        ModalDriver modal;
+        fillCopyDialog(modal, "Copy", "Location to Copy Files", m_dst);
+        f->CopyButton->click();
+        QCOMPARE(m_boxes->count(), 0);
+        const QList<QByteArray> copied = rawNames(m_dst);
+        QCOMPARE(copied.size(), 1);
+        QVERIFY(raw.contains(copied.at(0)));
+        QCOMPARE(rawBytes(m_dst, copied.at(0)), rawBytes(m_src, copied.at(0)));
+        QVERIFY(rawBytes(m_dst, copied.at(0)).size() > 100);
+
+        // Renamed to a plain name, and the other deleted.
+        f->ListView1->iconWidget()->clearSelection();
+        f->ListView1->setSelected(int(f->ListView1->captions().indexOf(odd.at(0))), true);
+        modal.then([](QDialog &d) {
+            QTest::keyClicks(d.findChild<QLineEdit *>("Edit1"), "plain.bmp");
+            d.findChild<QPushButton *>("BitBtn1")->click();
+        });
+        f->RenameButton->click();
+        QCOMPARE(m_boxes->count(), 0);
+        f->ListView1->iconWidget()->clearSelection();
+        f->ListView1->setSelected(int(f->ListView1->captions().indexOf(odd.at(1))), true);
+        m_boxes->answer(plat::MsgOk);
+        f->DeleteButton->click();
+        QCOMPARE(f->ListView1->count(), 4);
+        QCOMPARE(rawNames(m_src), QList<QByteArray>({"a.bmp", "b.bmp", "c.bmp", "plain.bmp"}));
     }
 
     void properties()
