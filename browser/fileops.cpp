@@ -64,7 +64,7 @@ CopyOutcome CopyOneFile(QWidget *parent, const QString &name, const QString &sou
         errorBox(parent, failure);
         return CopyOutcome::Failed;
     }
-    if (move && ::unlink(QFile::encodeName(from).constData()) != 0) {
+    if (move && ::unlink(plat::encodeFileName(from).constData()) != 0) {
         errorBox(parent, failure);
         return CopyOutcome::Failed;
     }
@@ -100,17 +100,18 @@ bool ConfirmOverwrite(QWidget *parent, const QString &path)
 
 bool readAttributes(const QString &path, FileAttributes &a)
 {
-    const QFileInfo fi(QDir::current().absoluteFilePath(path));
-    if (!fi.exists())
+    const QString full = QDir::current().absoluteFilePath(path);
+    struct stat st;
+    if (::stat(plat::encodeFileName(full).constData(), &st) != 0)
         return false;
-    a.readOnly = !(fi.permissions() & QFileDevice::WriteOwner);
-    a.hidden = fi.fileName().startsWith(u'.');
+    a.readOnly = !(st.st_mode & S_IWUSR);
+    a.hidden = QFileInfo(full).fileName().startsWith(u'.');
     return true;
 }
 
 bool setReadOnly(const QString &path, bool readOnly)
 {
-    const QByteArray full = QFile::encodeName(QDir::current().absoluteFilePath(path));
+    const QByteArray full = plat::encodeFileName(QDir::current().absoluteFilePath(path));
     struct stat st;
     if (::stat(full.constData(), &st) != 0)
         return false;
@@ -154,7 +155,7 @@ bool DeleteListedFile(const QString &path)
 {
     const QString full = QDir::current().absoluteFilePath(path);
     ChangeAttrib(full);
-    return ::unlink(QFile::encodeName(full).constData()) == 0;
+    return ::unlink(plat::encodeFileName(full).constData()) == 0;
 }
 
 DriveType driveTypeFor(const QByteArray &fsType, bool removableDevice)
@@ -229,7 +230,9 @@ DriveFigures driveFigures(const QString &path)
     if (!v.isValid() || !v.isReady())
         return f;
     f.sizeKb = std::max<qint64>(v.bytesTotal(), 0) / 1024;
-    f.freeKb = std::max<qint64>(v.bytesFree(), 0) / 1024;
+    // What may still be written, as df gives it: blocks the file system
+    // keeps back for the administrator are not free to the user.
+    f.freeKb = std::max<qint64>(v.bytesAvailable(), 0) / 1024;
     f.usedKb = f.sizeKb - f.freeKb;
     return f;
 }

@@ -204,7 +204,7 @@ bool sameFile(int fd, const QString &path)
     struct stat a
     {
     }, b {};
-    return ::fstat(fd, &a) == 0 && ::stat(QFile::encodeName(path).constData(), &b) == 0
+    return ::fstat(fd, &a) == 0 && ::stat(plat::encodeFileName(path).constData(), &b) == 0
         && S_ISREG(b.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino
         && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec
         && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
@@ -281,7 +281,7 @@ DecodedImage readWithMagick(char *data, qint64 size, ImageFormat fmt, Reservatio
             img.magick(coder);
             img.subImage(0);
             img.subRange(1);
-            img.read(coder + ':' + QFile::encodeName(path).toStdString());
+            img.read(coder + ':' + plat::encodeFileName(path).toStdString());
         } catch (const Magick::Warning &) {
         } catch (const std::exception &e2) {
             return failure(fmt, QString::fromLocal8Bit(e2.what()));
@@ -426,7 +426,8 @@ DecodedImage ImageCodec::read(const QString &path, const Options &o)
     // Opened without waiting, and judged by what was opened: a pipe (or a
     // file swapped for one since the folder was listed) would block the
     // open until some writer came, and a device never ends.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd
+        = ::open(plat::encodeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return failure(ImageFormat::Unknown, QString::fromLocal8Bit(strerror(errno)));
     struct stat st
@@ -533,7 +534,8 @@ QSize ImageCodec::headerSize(const QString &path, ImageFormat *format)
     if (format)
         *format = ImageFormat::Unknown;
     // Opened without waiting and read only when a regular file, as in read.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd
+        = ::open(plat::encodeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return QSize();
     struct stat st

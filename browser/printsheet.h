@@ -2,8 +2,26 @@
 // Where printed pictures go on the page, in printer pixels: the single
 // picture at three times its size when that fits, and the contact sheet's
 // grid of cells, rows and pages.
+#include <QObject>
+#include <QPrinter>
 #include <QRect>
 #include <QSize>
+
+// The printer chosen in Print Set Up, owned by its window.
+class OwnedPrinter : public QObject, public QPrinter
+{
+public:
+    explicit OwnedPrinter(QObject *owner);
+};
+
+// The resolution the printer itself prints at, in dots per inch: for a
+// printer of the system, the resolution chosen in its properties, else the
+// highest one its driver offers; for a file (PDF), the one set on the
+// printer. Where nothing says more than 72, 300.
+int DeviceResolution(const QPrinter &printer);
+// Sets the printer to DeviceResolution, so that sizes in printer pixels
+// come out as large on every printer.
+void UseDeviceResolution(QPrinter &printer);
 
 // The rectangle of a picture printed at want from the page's top-left
 // corner: want itself when it fits the page, else scaled down to fit,

@@ -6,7 +6,6 @@
 #include "drivecombobox.h"
 #include "helpwindow.h"
 #include "imagecodec.h"
-#include "notavailable.h"
 #include "taboutbox.h"
 #include "tform2.h"
 #include "thumblistview.h"
@@ -43,6 +42,9 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -401,11 +403,6 @@ void TForm1::buildMenus()
     Explore1 = item(PopupMenu1, "Explore1", QStringLiteral("&Explore"), QString());
 }
 
-void TForm1::later(const QString &caption)
-{
-    NotAvailableYet(this, caption);
-}
-
 void TForm1::connectHandlers()
 {
     auto on = [this](QObject *sender, auto handler) {
@@ -484,8 +481,21 @@ bool TForm1::event(QEvent *e)
 void TForm1::changeEvent(QEvent *e)
 {
     QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+    const bool minimised = windowState() & Qt::WindowMinimized;
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // Under a window manager the closing capture box hands the focus
+        // back after the window was sent to the task bar: that activation
+        // is no return to the browser and leaves the capture armed.
+        if (minimised && SysHotKey1->active())
+            return;
         FormActivate();
+    } else if (e->type() == QEvent::WindowStateChange && !minimised
+               && (static_cast<QWindowStateChangeEvent *>(e)->oldState() & Qt::WindowMinimized)
+               && SysHotKey1->active()) {
+        // Restored by hand while armed: the activation that follows may
+        // come before the new state is known.
+        FormActivate();
+    }
 }
 
 void TForm1::showEvent(QShowEvent *e)
@@ -778,19 +788,26 @@ QString TForm1::AddBackslash(const QString &path)
 QStringList TForm1::GetFiles(const QString &folder, const QString &extension)
 {
     // Regular files only (hidden ones too), in the order the file system
-    // gives them; devices and pipes are never opened as pictures.
-    QDir dir(AddBackslash(folder));
-    if (folder.isEmpty() || !dir.exists())
+    // gives them; devices and pipes are never opened as pictures, and a
+    // link is judged by what it points at. Listed from the folder itself:
+    // Qt's listing leaves out names that are not valid UTF-8.
+    if (folder.isEmpty())
         return {};
-    // A link is judged by what it points at: one to a pipe or a device
-    // passes the folder's own filter but is no picture file.
+    DIR *dir = ::opendir(plat::encodeFileName(folder).constData());
+    if (!dir)
+        return {};
+    const QString ending = QStringLiteral(".") + extension;
     QStringList names;
-    const QFileInfoList found = dir.entryInfoList({QStringLiteral("*.") + extension},
-                                                  QDir::Files | QDir::Hidden, QDir::Unsorted);
-    for (const QFileInfo &fi : found) {
-        if (!fi.isSymLink() || fi.isFile())
-            names << fi.fileName();
+    while (const dirent *e = ::readdir(dir)) {
+        const QString name = plat::decodeFileName(QByteArray(e->d_name));
+        if (!name.endsWith(ending, Qt::CaseInsensitive))
+            continue;
+        struct stat st;
+        if (::stat(plat::encodeFileName(plat::joinPath(folder, name)).constData(), &st) == 0
+            && S_ISREG(st.st_mode))
+            names << name;
     }
+    ::closedir(dir);
     return names;
 }
 

@@ -149,7 +149,6 @@ private:
     void Exit1Click();
     void StopButtonClick();
     void openHelp();
-    void later(const QString &caption);
 
     // File operations (tform1fileops.cpp).
     void buildFileOperations();

@@ -13,6 +13,7 @@
 #include "tokbottomdlg1.h"
 
 #include "platform/filecopy.h"
+#include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/ui.h"
 
@@ -24,6 +25,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -197,12 +200,15 @@ void TForm1::Properties2Click()
     QString name;
     if (!firstSelected(name))
         return;
-    const QFileInfo fi(QDir::current().absoluteFilePath(name));
+    struct stat st;
+    const bool found
+        = ::stat(plat::encodeFileName(QDir::current().absoluteFilePath(name)).constData(), &st)
+        == 0;
     FileAttributes a;
     readAttributes(name, a);
     Form8->FileLabel->setText(name);
     Form8->DirLabel->setText(QDir::toNativeSeparators(DirectoryListBox1->directory()));
-    Form8->SizeLabel->setText(QString::number(fi.exists() ? fi.size() : 0));
+    Form8->SizeLabel->setText(QString::number(found ? qint64(st.st_size) : 0));
     Form8->readonly->setChecked(a.readOnly);
     Form8->hidden->setChecked(a.hidden);
     Form8->archive->setChecked(false);
@@ -224,5 +230,7 @@ void TForm1::LaunchApp1Click()
 {
     QString name;
     if (firstSelected(name))
-        openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(name)));
+        openUrl(QUrl::fromEncoded(
+            "file://"
+            + plat::encodeFileName(QDir::current().absoluteFilePath(name)).toPercentEncoding("/")));
 }

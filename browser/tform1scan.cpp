@@ -50,10 +50,15 @@ void TForm1::ScreenCapture1Click()
         // Without the key nothing would ever bring the browser back: it
         // stays up and says why.
         SysHotKey1->setActive(false);
-        const QString why = TSysHotKey::systemSupported()
+        const QString desktop = TSysHotKey::windowManagerName();
+        const QString why = !TSysHotKey::systemSupported()
+            ? QStringLiteral("This desktop does not let programs take a system-wide key "
+                             "(it needs an X11 session).")
+            : desktop.isEmpty()
             ? QStringLiteral("Alt+F4 is already taken by another program.")
-            : QStringLiteral("This desktop does not let programs take a system-wide key "
-                             "(it needs an X11 session).");
+            : QStringLiteral("Alt+F4 is already taken by the desktop (%1) or another program. "
+                             "The README's \"Screen capture\" section says how to free it.")
+                  .arg(desktop);
         plat::messageBox(this,
                          QStringLiteral("The screen capture hot key is not available. %1").arg(why),
                          QStringLiteral("Screen Capture"), plat::MsgIcon::Exclamation);

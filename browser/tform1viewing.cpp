@@ -51,7 +51,7 @@ void TForm1::buildViewing()
     Form7 = new TForm7(this);
     for (QAction *a : {Convert1, Convert2})
         connect(a, &QAction::triggered, this, &TForm1::Convert1Click);
-    Printer = new QPrinter(QPrinter::HighResolution);
+    Printer = new OwnedPrinter(this);
     connect(Print2, &QAction::triggered, this, &TForm1::Print2Click);
     connect(PrintThumb1, &QAction::triggered, this, &TForm1::PrintButtonClick);
     connect(PrintButton, &QToolButton::clicked, this, &TForm1::PrintButtonClick);
@@ -222,8 +222,15 @@ bool TForm1::PrintDialog1Execute()
 {
     QPrintDialog dialog(Printer, this);
     dialog.setObjectName(QStringLiteral("PrintDialog1"));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    return plat::execModal(&dialog) == QDialog::Accepted;
+    // A file chosen in Print Set Up stays the printer: without the file
+    // choice in the list, OK would put the dialog's first printer (or none)
+    // in its place.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile,
+                     Printer->outputFormat() == QPrinter::PdfFormat);
+    if (plat::execModal(&dialog) != QDialog::Accepted)
+        return false;
+    UseDeviceResolution(*Printer);
+    return true;
 }
 
 void TForm1::PrintsetUp1Click()

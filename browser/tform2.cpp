@@ -38,11 +38,13 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent)
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setToolTip(QStringLiteral("Thumb Width Size"));
+    Edit1->setAccessibleName(Label1->text());
     Label2 = new QLabel(QStringLiteral("Thumb Height"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setToolTip(QStringLiteral("Thumb Height Size"));
+    Edit2->setAccessibleName(Label2->text());
     for (QLineEdit *box : {Edit1, Edit2})
         plat::setCharFilter(box, plat::kDigits, 3, plat::LengthLimit::Held);
 

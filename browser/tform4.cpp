@@ -32,3 +32,11 @@ TForm4::TForm4(QWidget *parent) : QDialog(parent)
     v->addLayout(buttons);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 }
+
+void TForm4::showEvent(QShowEvent *e)
+{
+    // The dialog is kept between uses and would give the focus back to the
+    // button last clicked; the new name is typed at once.
+    Edit1->setFocus();
+    QDialog::showEvent(e);
+}

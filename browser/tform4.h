@@ -17,4 +17,7 @@ public:
     QLineEdit *Edit1;
     QPushButton *BitBtn1; // OK
     QPushButton *BitBtn2; // Cancel
+
+protected:
+    void showEvent(QShowEvent *e) override;
 };

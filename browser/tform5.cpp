@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,9 +65,32 @@ void TForm5::OkbuttonClick()
     accept();
 }
 
+namespace {
+
+// The folder picker lets a folder be typed that does not exist yet: the
+// caller asks and makes it. Qt's own picker refuses such a name with a box
+// of its own.
+class TargetFolderDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+    void accept() override
+    {
+        const QStringList picked = selectedFiles();
+        if (!picked.isEmpty() && !QFileInfo::exists(picked.constFirst())) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
+} // namespace
+
 bool BrowseTargetFolder(QWidget *parent, QString &folder)
 {
-    QFileDialog pick(parent, QStringLiteral("Browse For Target Directory"), QDir::currentPath());
+    TargetFolderDialog pick(parent, QStringLiteral("Browse For Target Directory"),
+                            QDir::currentPath());
     pick.setObjectName(QStringLiteral("BrowseDialog"));
     pick.setFileMode(QFileDialog::Directory);
     pick.setOption(QFileDialog::ShowDirsOnly);

@@ -50,6 +50,10 @@ TForm6::TForm6(QWidget *parent) : QDialog(parent)
     v->addWidget(Label1);
     v->addWidget(Edit1);
     v->addLayout(buttons);
+    // Tab runs as the buttons stand on the screen.
+    setTabOrder(Edit1, BitBtn3);
+    setTabOrder(BitBtn3, BitBtn2);
+    setTabOrder(BitBtn2, BitBtn1);
 }
 
 QGroupBox *TForm6::radioGroup(const char *name, const QString &caption, const QString &hint,

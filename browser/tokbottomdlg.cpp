@@ -2,6 +2,7 @@
 
 #include "imagecodec.h"
 
+#include "platform/files.h"
 #include "platform/messagebox.h"
 
 #include <QApplication>
@@ -12,6 +13,9 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 void makeImageWindow(QWidget *w, const char *name, const QString &caption)
 {
@@ -63,8 +67,11 @@ bool TOKBottomDlg::setImageName(const QString &name, const QString &typeName)
     m_picture = QImage();
     PMultiImage1->clear();
     PMultiImage1->resize(0, 0);
-    const QFileInfo fi(name);
-    if (!fi.isFile() || !fi.isReadable())
+    // By the name's own bytes: a name that is not valid UTF-8 is viewed too.
+    const QByteArray path = plat::encodeFileName(name);
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)
+        || ::access(path.constData(), R_OK) != 0)
         return false;
     const DecodedImage d = ImageCodec::read(name);
     if (!d.ok()) {
@@ -87,9 +94,39 @@ void TOKBottomDlg::CopyToClipboard() const
 void TOKBottomDlg::FormActivate()
 {
     QSize want = PMultiImage1->size() + QSize(10, 45);
-    if (const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
-        want = want.boundedTo(s->availableGeometry().size());
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) {
+        resize(want);
+        return;
+    }
+    // The desktop's frame counts: the window with its frame stays on the
+    // screen, so the status bar with the file name is always seen. The
+    // frame is known once the window manager has put it round the window;
+    // the window is fitted again when it is activated.
+    const QRect outer = frameGeometry(), inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const QRect room = s->availableGeometry();
+    want = want.boundedTo(room.size().shrunkBy(frame));
     resize(want);
+    QRect placed(outer.topLeft(), want.grownBy(frame));
+    if (placed.right() > room.right())
+        placed.moveRight(room.right());
+    if (placed.bottom() > room.bottom())
+        placed.moveBottom(room.bottom());
+    if (placed.left() < room.left())
+        placed.moveLeft(room.left());
+    if (placed.top() < room.top())
+        placed.moveTop(room.top());
+    if (placed.topLeft() != outer.topLeft())
+        move(placed.topLeft());
+}
+
+void TOKBottomDlg::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
 }
 
 void TOKBottomDlg::showEvent(QShowEvent *e)

@@ -30,11 +30,13 @@ public:
     void CopyToClipboard() const;
 
     // Makes the window 10 pixels wider and 45 higher than its picture (no
-    // larger than the screen; the picture then scrolls).
+    // larger than the screen with the window's frame; the picture then
+    // scrolls), and moves it onto the screen where it would reach past.
     void FormActivate();
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     QImage m_picture;

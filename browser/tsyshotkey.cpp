@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -73,6 +74,31 @@ void sync(xcb_connection_t *c)
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 1, quint16(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return a;
+}
+
+// The bytes of a property of window; empty when it has none.
+QByteArray windowProperty(xcb_connection_t *c, xcb_window_t window, xcb_atom_t name,
+                          xcb_atom_t type)
+{
+    if (name == XCB_ATOM_NONE)
+        return {};
+    xcb_get_property_reply_t *r
+        = xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, 256), nullptr);
+    QByteArray out;
+    if (r && r->type == type)
+        out = QByteArray(static_cast<const char *>(xcb_get_property_value(r)),
+                         xcb_get_property_value_length(r));
+    std::free(r);
+    return out;
+}
+
 } // namespace
 
 TWindowedComponent::TWindowedComponent(QObject *owner) : QObject(owner) { }
@@ -113,6 +139,27 @@ TSysHotKey::~TSysHotKey()
 bool TSysHotKey::systemSupported()
 {
     return xConnection() != nullptr;
+}
+
+QString TSysHotKey::windowManagerName()
+{
+    xcb_connection_t *c = xConnection();
+    if (!c)
+        return {};
+    // A compliant window manager names a window of its own on the root and
+    // on that window itself (a stale property names a window that is gone).
+    const xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK");
+    const QByteArray onRoot = windowProperty(c, rootWindow(c), check, XCB_ATOM_WINDOW);
+    if (onRoot.size() != 4)
+        return {};
+    xcb_window_t wm;
+    std::memcpy(&wm, onRoot.constData(), 4);
+    const QByteArray onItself = windowProperty(c, wm, check, XCB_ATOM_WINDOW);
+    if (onItself != onRoot)
+        return {};
+    QString name
+        = QString::fromUtf8(windowProperty(c, wm, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING")));
+    return name.isEmpty() ? QStringLiteral("window manager") : name;
 }
 
 quint32 TSysHotKey::keysymOf(quint8 key)

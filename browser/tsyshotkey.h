@@ -68,6 +68,9 @@ public:
     // Whether hot keys can be registered on this desktop at all (an X11
     // session).
     static bool systemSupported();
+    // The name the running window manager gives itself (for example
+    // "Openbox"); empty when none runs. Most of them hold Alt+F4.
+    static QString windowManagerName();
     // The X keysym of a key table value (0 outside the table).
     static quint32 keysymOf(quint8 key);
 

@@ -29,7 +29,7 @@ WriteFaultHook &faultHook()
 
 QByteArray encoded(const QString &path)
 {
-    return QFile::encodeName(path);
+    return encodeFileName(path);
 }
 
 mode_t modeOf(QFile::Permissions p)

@@ -1,6 +1,7 @@
 #include "filecopy.h"
 
 #include "datafile.h"
+#include "files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,7 +29,7 @@ constexpr qint64 kBufferBlock = qint64(1) << 20;
 
 QByteArray native(const QString &path)
 {
-    return QFile::encodeName(path);
+    return encodeFileName(path);
 }
 
 CopyResult failed(int error)

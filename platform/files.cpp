@@ -58,7 +58,7 @@ Kind kindOf(const QString &path)
     struct stat st
     {
     };
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(encodeFileName(path).constData(), &st) != 0)
         return Kind::None;
     if (S_ISREG(st.st_mode))
         return Kind::File;
@@ -71,12 +71,12 @@ Kind kindOf(const QString &path)
 // first in sorted order when several do), a regular file or a folder.
 QString listedNoCase(const QString &folder, const QString &name)
 {
-    DIR *d = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder));
+    DIR *d = ::opendir(encodeFileName(folder.isEmpty() ? QStringLiteral(".") : folder));
     if (!d)
         return {};
     QStringList matches;
     while (const dirent *e = ::readdir(d)) {
-        const QString n = QFile::decodeName(e->d_name);
+        const QString n = decodeFileName(QByteArray(e->d_name));
         if (n.compare(name, Qt::CaseInsensitive) == 0)
             matches.append(n);
     }
@@ -203,6 +203,89 @@ bool canEnterFolder(const QString &path)
 {
     const QByteArray p = QFile::encodeName(path);
     return QFileInfo(path).isDir() && ::access(p.constData(), X_OK) == 0;
+}
+
+namespace {
+
+// The length of the valid UTF-8 sequence at data[i], or 0.
+int utf8Length(const QByteArray &data, qsizetype i)
+{
+    const auto at = [&](qsizetype k) { return quint8(data.at(k)); };
+    const quint8 b = at(i);
+    int len = 0;
+    quint8 low = 0x80, high = 0xBF; // the second byte's range
+    if (b < 0x80)
+        return 1;
+    if (b >= 0xC2 && b <= 0xDF) {
+        len = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        len = 3;
+        if (b == 0xE0)
+            low = 0xA0; // no overlong forms
+        if (b == 0xED)
+            high = 0x9F; // no surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        len = 4;
+        if (b == 0xF0)
+            low = 0x90;
+        if (b == 0xF4)
+            high = 0x8F; // nothing past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (i + len > data.size())
+        return 0;
+    if (at(i + 1) < low || at(i + 1) > high)
+        return 0;
+    for (int k = 2; k < len; ++k)
+        if (at(i + k) < 0x80 || at(i + k) > 0xBF)
+            return 0;
+    return len;
+}
+
+bool isEscapedByte(char16_t c)
+{
+    return c >= 0xDC80 && c <= 0xDCFF;
+}
+
+} // namespace
+
+QString decodeFileName(const QByteArray &name)
+{
+    QString out;
+    out.reserve(name.size());
+    qsizetype i = 0;
+    while (i < name.size()) {
+        const int len = utf8Length(name, i);
+        if (len == 0) {
+            out.append(QChar(char16_t(0xDC00 + quint8(name.at(i)))));
+            ++i;
+        } else {
+            out.append(QString::fromUtf8(name.constData() + i, len));
+            i += len;
+        }
+    }
+    return out;
+}
+
+QByteArray encodeFileName(const QString &name)
+{
+    if (std::none_of(name.cbegin(), name.cend(),
+                     [](QChar c) { return isEscapedByte(c.unicode()); }))
+        return QFile::encodeName(name);
+    QByteArray out;
+    qsizetype start = 0; // the run of ordinary text not yet encoded
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        // A low surrogate after a high one is half of a pair, not a byte.
+        if (!isEscapedByte(c) || (i > 0 && name.at(i - 1).isHighSurrogate()))
+            continue;
+        out += QStringView(name).mid(start, i - start).toUtf8();
+        out += char(c - 0xDC00);
+        start = i + 1;
+    }
+    out += QStringView(name).mid(start).toUtf8();
+    return out;
 }
 
 } // namespace plat

@@ -56,4 +56,13 @@ QString windowsDirectory();
 // True when the folder can be entered (exists, is a folder, may be searched).
 bool canEnterFolder(const QString &path);
 
+// File names as the file system holds them: bytes, mostly UTF-8. A name
+// that is not valid UTF-8 still gets a text of its own, each byte outside a
+// valid sequence standing as the character U+DC80 to U+DCFF, and that text
+// gives the same bytes back; QFile::encodeName would turn those bytes into
+// U+FFFD and lose the file. Every call of the system on a listed name
+// encodes it so.
+QString decodeFileName(const QByteArray &name);
+QByteArray encodeFileName(const QString &name);
+
 } // namespace plat

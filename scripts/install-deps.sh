@@ -8,7 +8,7 @@ $SUDO apt-get update
 $SUDO apt-get install -y --no-install-recommends \
   build-essential cmake ninja-build pkg-config \
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6 \
-  dbus dbus-x11 xvfb xauth x11-apps xdotool \
+  dbus dbus-x11 xvfb xauth x11-apps xdotool openbox \
   libgraphicsmagick++1-dev fonts-urw-base35 libpng-dev libtiff-dev libgif-dev \
   libjpeg-dev libdeflate-dev \
   graphicsmagick libvips-tools \

@@ -5,7 +5,9 @@
 #include "browser/fileops.h"
 #include "browser/tform4.h"
 #include "browser/tform5.h"
+#include "browser/tform6.h"
 #include "browser/tform8.h"
+#include "browser/tokbottomdlg.h"
 #include "browser/tokbottomdlg1.h"
 #include "browsertest.h"
 #include "platform/filecopy.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStorageInfo>
@@ -24,6 +27,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -491,6 +496,29 @@ private slots:
         QCOMPARE(filesIn(m_src), QStringList({"a.bmp", "b.bmp", "c.bmp"}));
     }
 
+    // The dialog is kept between renames: after OK was clicked with the
+    // mouse, the next one still opens with the focus in the box, so the
+    // name typed at once lands there.
+    void renameTypesIntoTheBoxEveryTime()
+    {
+        auto f = openForm(m_src);
+        ModalDriver modal;
+        for (const QString &name : {QStringLiteral("y.bmp"), QStringLiteral("z.bmp")}) {
+            modal.then([&](QDialog &d) {
+                auto *e = d.findChild<QLineEdit *>("Edit1");
+                QCOMPARE(d.focusWidget(), static_cast<QWidget *>(e));
+                QTest::keyClicks(d.focusWidget(), name);
+                QTest::mouseClick(d.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+            });
+            f->ListView1->iconWidget()->clearSelection();
+            f->ListView1->setSelected(0, true);
+            f->RenameButton->click();
+        }
+        QCOMPARE(modal.opened, QStringList({"TForm4", "TForm4"}));
+        QCOMPARE(m_boxes->count(), 0);
+        QCOMPARE(filesIn(m_src), QStringList({"c.bmp", "y.bmp", "z.bmp"}));
+    }
+
     void captionEditedInPlace_data()
     {
         QTest::addColumn<bool>("report");
@@ -530,6 +558,85 @@ private slots:
         m_boxes->answer(plat::MsgOk);
         f->Delete1->trigger();
         QCOMPARE(filesIn(m_src), QStringList({"b.bmp", "c.bmp"}));
+    }
+
+    // Names that are not valid UTF-8 (written in another encoding) are
+    // listed with the rest and can be viewed, copied, renamed and deleted;
+    // on disk they keep their bytes.
+    void namesThatAreNotUtf8()
+    {
+        const QList<QByteArray> raw {QByteArray("caf\xe9.bmp"), QByteArray("\xff\xfe.bmp")};
+        for (const QByteArray &r : raw) {
+            QVERIFY(fixtures::writePicture(m_src + "/made.bmp", 64, 48));
+            QVERIFY(::rename(QFile::encodeName(m_src + "/made.bmp").constData(),
+                             (QFile::encodeName(m_src) + '/' + r).constData())
+                    == 0);
+        }
+        const auto rawBytes = [](const QString &folder, const QByteArray &name) {
+            QFile file;
+            const int fd = ::open((QFile::encodeName(folder) + '/' + name).constData(), O_RDONLY);
+            if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+                return QByteArray("<missing>");
+            return file.readAll();
+        };
+        const auto rawNames = [](const QString &folder) {
+            QList<QByteArray> names;
+            if (DIR *d = ::opendir(QFile::encodeName(folder).constData())) {
+                while (const dirent *e = ::readdir(d))
+                    if (e->d_name[0] != '.')
+                        names << QByteArray(e->d_name);
+                ::closedir(d);
+            }
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        auto f = openForm(m_src);
+        QCOMPARE(f->ListView1->count(), 5);
+        QCOMPARE(f->Label1->text(), QString("5 Files"));
+        QStringList odd = f->ListView1->captions();
+        for (const char *plain : {"a.bmp", "b.bmp", "c.bmp"})
+            odd.removeAll(QString(plain));
+        QCOMPARE(odd.size(), 2);
+        for (int row = 0; row < 5; ++row)
+            QVERIFY2(!isErrorCell(cellOf(*f, row)), qPrintable(QString::number(row)));
+        const int first = int(f->ListView1->captions().indexOf(odd.at(0)));
+        const int second = int(f->ListView1->captions().indexOf(odd.at(1)));
+
+        // Viewed.
+        f->ListView1->setSelected(first, true);
+        f->ViewButton->click();
+        QCOMPARE(m_boxes->count(), 0);
+        QCOMPARE(f->OKBottomDlg->picture().size(), QSize(64, 48));
+        f->OKBottomDlg->hide();
+
+        // Copied byte for byte under its own name.
+        f->ListView1->iconWidget()->clearSelection();
+        f->ListView1->setSelected(second, true);
+        ModalDriver modal;
+        fillCopyDialog(modal, "Copy", "Location to Copy Files", m_dst);
+        f->CopyButton->click();
+        QCOMPARE(m_boxes->count(), 0);
+        const QList<QByteArray> copied = rawNames(m_dst);
+        QCOMPARE(copied.size(), 1);
+        QVERIFY(raw.contains(copied.at(0)));
+        QCOMPARE(rawBytes(m_dst, copied.at(0)), rawBytes(m_src, copied.at(0)));
+        QVERIFY(rawBytes(m_dst, copied.at(0)).size() > 100);
+
+        // Renamed to a plain name, and the other deleted.
+        f->ListView1->iconWidget()->clearSelection();
+        f->ListView1->setSelected(int(f->ListView1->captions().indexOf(odd.at(0))), true);
+        modal.then([](QDialog &d) {
+            QTest::keyClicks(d.findChild<QLineEdit *>("Edit1"), "plain.bmp");
+            d.findChild<QPushButton *>("BitBtn1")->click();
+        });
+        f->RenameButton->click();
+        QCOMPARE(m_boxes->count(), 0);
+        f->ListView1->iconWidget()->clearSelection();
+        f->ListView1->setSelected(int(f->ListView1->captions().indexOf(odd.at(1))), true);
+        m_boxes->answer(plat::MsgOk);
+        f->DeleteButton->click();
+        QCOMPARE(f->ListView1->count(), 4);
+        QCOMPARE(rawNames(m_src), QList<QByteArray>({"a.bmp", "b.bmp", "c.bmp", "plain.bmp"}));
     }
 
     void properties()
@@ -581,6 +688,24 @@ private slots:
         f->Properties2->trigger();
         QVERIFY(readAttributes(m_src + "/a.bmp", a) && !a.readOnly);
         QCOMPARE(m_boxes->count(), 0);
+    }
+
+    // The file goes while its Properties are open: the change cannot be
+    // made, and the box says so.
+    void attributeChangeThatFails()
+    {
+        auto f = openForm(m_src);
+        f->ListView1->setSelected(0, true);
+        ModalDriver modal;
+        modal.then([&](QDialog &d) {
+            QVERIFY(QFile::remove(m_src + "/a.bmp"));
+            d.findChild<QCheckBox *>("readonly")->click();
+            d.findChild<QPushButton *>("BitBtn1")->click();
+        });
+        f->Properties2->trigger();
+        QCOMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->last().title, QString("Error"));
+        QCOMPARE(m_boxes->last().text, QString("Cannot Change File Attributes a.bmp"));
     }
 
     void hiddenFileProperties()
@@ -707,13 +832,95 @@ private slots:
         QVERIFY(drive.Path->text().endsWith(QString(200, QLatin1Char('e'))));
     }
 
-    // Tab runs along the screen: the box, then the buttons left to right.
-    void copyDialogTabOrder()
+    // Browse in Copy Files and Image Convert takes a folder typed in the
+    // picker that does not exist yet: asked, made, and put into the box.
+    void browseToANewFolder_data()
     {
-        TForm5 d;
-        QCOMPARE(d.Edit1->nextInFocusChain(), static_cast<QWidget *>(d.BrowseButton));
-        QCOMPARE(d.BrowseButton->nextInFocusChain(), static_cast<QWidget *>(d.Okbutton));
-        QCOMPARE(d.Okbutton->nextInFocusChain(), static_cast<QWidget *>(d.CancelButton));
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Copy Files, made") << "TForm5" << int(plat::MsgOk);
+        QTest::newRow("Copy Files, not made") << "TForm5" << int(plat::MsgCancel);
+        QTest::newRow("Image Convert, made") << "TForm6" << int(plat::MsgOk);
+    }
+    void browseToANewFolder()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(int, answer);
+        QDir::setCurrent(m_src);
+        std::unique_ptr<QDialog> d;
+        QPushButton *browse;
+        QLineEdit *box;
+        if (dialog == "TForm5") {
+            auto *f = new TForm5;
+            d.reset(f);
+            browse = f->BrowseButton;
+            box = f->Edit1;
+        } else {
+            auto *f = new TForm6;
+            d.reset(f);
+            browse = f->BitBtn3;
+            box = f->Edit1;
+        }
+        d->show();
+        // Typed into the picker, which opens on the current folder.
+        const QString made = m_src + "/made";
+        ModalDriver modal;
+        modal.then([&](QDialog &pick) {
+            auto *name = pick.findChild<QLineEdit *>("fileNameEdit");
+            QVERIFY(name);
+            QTest::keyClicks(name, "made");
+            // A refusal by the picker's own box would wait for ever: it is
+            // closed and counted.
+            bool refused = false;
+            QTimer::singleShot(0, &pick, [&refused] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    refused = true;
+                    box->reject();
+                }
+            });
+            QMetaObject::invokeMethod(&pick, "accept");
+            QVERIFY(!refused);
+            QVERIFY(!pick.isVisible());
+        });
+        m_boxes->answer(plat::MsgResult(answer));
+        browse->click();
+        QCOMPARE(modal.opened, QStringList({"BrowseDialog"}));
+        QCOMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->last().text, "Path does not exist " + made + " Create ?");
+        QCOMPARE(QFileInfo(made).isDir(), answer == plat::MsgOk);
+        QCOMPARE(box->text(), answer == plat::MsgOk ? made : QString());
+    }
+
+    // Tab runs along the screen: the box, then the buttons left to right.
+    void dialogTabOrder_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("Copy Files") << "TForm5";
+        QTest::newRow("Image Convert") << "TForm6";
+    }
+    void dialogTabOrder()
+    {
+        QFETCH(QString, dialog);
+        std::unique_ptr<QDialog> d;
+        QList<QWidget *> chain;
+        if (dialog == "TForm5") {
+            auto *f = new TForm5;
+            d.reset(f);
+            chain = {f->Edit1, f->BrowseButton, f->Okbutton, f->CancelButton};
+        } else {
+            auto *f = new TForm6;
+            d.reset(f);
+            chain = {f->Edit1, f->BitBtn3, f->BitBtn2, f->BitBtn1};
+        }
+        // The buttons stand on the screen in the order of the chain.
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        for (int i = 0; i + 1 < chain.size(); ++i) {
+            QCOMPARE(chain.at(i)->nextInFocusChain(), chain.at(i + 1));
+            if (i > 0)
+                QVERIFY(chain.at(i)->mapTo(d.get(), QPoint(0, 0)).x()
+                        < chain.at(i + 1)->mapTo(d.get(), QPoint(0, 0)).x());
+        }
     }
 };
 

@@ -7,12 +7,16 @@
 #include "platform/filecopy.h"
 #include "writefaults.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <atomic>
@@ -65,8 +69,13 @@ class tst_FileOps : public QObject
 {
     Q_OBJECT
     BoxRecorder *m_boxes = nullptr;
+    // The source and target folders lie two levels down in a folder of the
+    // test's own, so that a name reaching out of them ("../a.bmp") still
+    // lands inside it, whatever the code under test does.
+    QTemporaryDir *m_root = nullptr;
     QTemporaryDir *m_src = nullptr;
     QTemporaryDir *m_dst = nullptr;
+    QString work() const { return m_root->filePath("work"); }
 
     QString src(const QString &n) const { return m_src->filePath(n); }
     QString dst(const QString &n) const { return m_dst->filePath(n); }
@@ -77,8 +86,11 @@ private slots:
     void init()
     {
         m_boxes->clear();
-        m_src = new QTemporaryDir;
-        m_dst = new QTemporaryDir;
+        m_root = new QTemporaryDir;
+        QVERIFY(QDir().mkpath(work()));
+        m_src = new QTemporaryDir(work() + "/src-XXXXXX");
+        m_dst = new QTemporaryDir(work() + "/dst-XXXXXX");
+        QVERIFY(m_src->isValid() && m_dst->isValid());
         QDir::setCurrent(m_src->path());
     }
     void cleanup()
@@ -87,6 +99,7 @@ private slots:
         QDir::setCurrent(QDir::tempPath());
         delete m_src;
         delete m_dst;
+        delete m_root;
     }
 
     void copiesByteForByte_data()
@@ -142,6 +155,8 @@ private slots:
         QTest::newRow("OK replaces") << int(plat::MsgOk) << true;
         QTest::newRow("No keeps") << int(plat::MsgNo) << false;
         QTest::newRow("closed keeps") << int(plat::MsgCancel) << false;
+        // The real box shut by its close box answers No, never OK.
+        QTest::newRow("close box keeps") << -1 << false;
     }
     void overwriteIsAsked()
     {
@@ -151,9 +166,30 @@ private slots:
         QVERIFY(write(src("a.bmp"), data));
         QVERIFY(write(dst("a.bmp"), "old target"));
         ::chmod(QFile::encodeName(dst("a.bmp")).constData(), 0604);
-        m_boxes->answer(plat::MsgResult(answer));
-        QCOMPARE(CopyOneFile(nullptr, "a.bmp", m_src->path(), m_dst->path(), false),
-                 replaced ? CopyOutcome::Copied : CopyOutcome::Skipped);
+        QString shown;
+        plat::MessageBoxHandler recorder;
+        if (answer < 0) {
+            // The box itself, closed once it is up.
+            recorder = plat::setMessageBoxHandler({});
+            QTimer::singleShot(0, [&shown] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    shown = box->text();
+                    box->close();
+                }
+            });
+        } else {
+            m_boxes->answer(plat::MsgResult(answer));
+        }
+        const CopyOutcome outcome
+            = CopyOneFile(nullptr, "a.bmp", m_src->path(), m_dst->path(), false);
+        if (answer < 0)
+            plat::setMessageBoxHandler(std::move(recorder));
+        QCOMPARE(outcome, replaced ? CopyOutcome::Copied : CopyOutcome::Skipped);
+        if (answer < 0) {
+            QCOMPARE(shown, QString("File already exists a.bmp Overwrite ?"));
+            QCOMPARE(read(dst("a.bmp")), QByteArray("old target"));
+            return;
+        }
         QCOMPARE(m_boxes->count(), 1);
         QCOMPARE(m_boxes->last().title, QString("Confirm"));
         QCOMPARE(m_boxes->last().text, QString("File already exists a.bmp Overwrite ?"));
@@ -164,6 +200,47 @@ private slots:
         QCOMPARE(modeOf(dst("a.bmp")), mode_t(0604));
         QCOMPARE(everything(m_dst->path()), QStringList({"a.bmp"}));
         QCOMPARE(read(src("a.bmp")), data);
+    }
+
+    // The target folder of a copy: made on request with every folder above
+    // it; the boxes name the path as it was typed.
+    void targetFolder_data()
+    {
+        QTest::addColumn<QString>("typed"); // relative to the source folder
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("ready");
+        QTest::newRow("there") << "there" << 0 << QStringList() << true;
+        QTest::newRow("made") << "new/deeper" << int(plat::MsgOk)
+                              << QStringList({"Path does not exist new/deeper Create ?"}) << true;
+        QTest::newRow("declined") << "new/deeper" << int(plat::MsgCancel)
+                                  << QStringList({"Path does not exist new/deeper Create ?"})
+                                  << false;
+        QTest::newRow("a file of that name")
+            << "taken.bmp" << int(plat::MsgOk)
+            << QStringList(
+                   {"Path does not exist taken.bmp Create ?", "Error cannot create path taken.bmp"})
+            << false;
+    }
+    void targetFolder()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(QStringList, boxes);
+        QFETCH(bool, ready);
+        QVERIFY(QDir(m_src->path()).mkdir("there"));
+        QVERIFY(write(src("taken.bmp"), "a file"));
+        if (!boxes.isEmpty())
+            m_boxes->answer(plat::MsgResult(answer));
+        QCOMPARE(MakeTargetFolder(nullptr, typed, src(typed)), ready);
+        QStringList shown;
+        for (const ShownBox &b : m_boxes->boxes)
+            shown << b.text;
+        QCOMPARE(shown, boxes);
+        QCOMPARE(QFileInfo(src(typed)).isDir(), ready);
+        QCOMPARE(read(src("taken.bmp")), QByteArray("a file"));
+        if (!ready)
+            QVERIFY(!QFileInfo::exists(src("new")));
     }
 
     // The original deleted the file when it was its own target.
@@ -577,6 +654,8 @@ private slots:
                                      << "Cannot Rename File" << QStringList({"a.bmp", "b.bmp"});
         QTest::newRow("parent") << "../a.bmp"
                                 << "Cannot Rename File" << QStringList({"a.bmp", "b.bmp"});
+        QTest::newRow("grandparent") << "../../a.bmp"
+                                     << "Cannot Rename File" << QStringList({"a.bmp", "b.bmp"});
     }
     void renameChecks()
     {
@@ -594,6 +673,9 @@ private slots:
         }
         QCOMPARE(QDir(m_src->path()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase), after);
         QVERIFY(everything(m_src->path() + "/sub").isEmpty());
+        // Nothing went out of the folder either.
+        QCOMPARE(everything(work()).size(), 2);
+        QCOMPARE(everything(m_root->path()), QStringList({"work"}));
     }
 
     void renameOfAFileThatIsGone()
@@ -623,6 +705,9 @@ private slots:
         QTest::newRow("ext4") << QByteArray("ext4") << false << "Fixed";
         QTest::newRow("usb stick") << QByteArray("vfat") << true << "Removable";
         QTest::newRow("tmpfs") << QByteArray("tmpfs") << false << "Ram Disk";
+        QTest::newRow("ramfs") << QByteArray("ramfs") << false << "Ram Disk";
+        QTest::newRow("removable disk") << QByteArray("ext4") << true << "Removable";
+        QTest::newRow("removable ram disk") << QByteArray("tmpfs") << true << "Ram Disk";
         QTest::newRow("cd") << QByteArray("iso9660") << true << "CD-Rom";
         QTest::newRow("dvd") << QByteArray("udf") << false << "CD-Rom";
         QTest::newRow("nfs") << QByteArray("nfs4") << false << "Network";
@@ -647,6 +732,26 @@ private slots:
         QCOMPARE(driveTypeOf("/no/such/folder/at/all"), DriveType::NoRootFolder);
     }
 
+    // Size and free space as df shows them for the test's own folder: the
+    // free space is what may still be written there (blocks kept back for
+    // the administrator are not free).
+    void figuresAsDfShowsThem()
+    {
+        QProcess df;
+        df.start("df", {"-k", "--output=size,avail", m_src->path()});
+        QVERIFY(df.waitForFinished(60000));
+        const QStringList lines = QString::fromLatin1(df.readAllStandardOutput()).split('\n');
+        QVERIFY(lines.size() >= 2);
+        const QStringList figures = lines.at(1).simplified().split(' ');
+        QCOMPARE(figures.size(), 2);
+        const DriveFigures f = driveFigures(m_src->path());
+        QCOMPARE(f.sizeKb, figures.at(0).toLongLong());
+        // Others write to the same disk meanwhile.
+        QVERIFY2(qAbs(f.freeKb - figures.at(1).toLongLong()) < 256 * 1024,
+                 qPrintable(QStringLiteral("%1 against %2").arg(f.freeKb).arg(figures.at(1))));
+        QCOMPARE(f.usedKb, f.sizeKb - f.freeKb);
+    }
+
     void ramDiskFigures()
     {
         QTemporaryDir shm(QStringLiteral("/dev/shm/pixoria-XXXXXX"));
@@ -665,5 +770,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_FileOps)
+QTEST_MAIN(tst_FileOps)
 #include "tst_fileops.moc"

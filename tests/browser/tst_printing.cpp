@@ -5,6 +5,9 @@
 #include "browsertest.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
@@ -71,7 +74,7 @@ QList<QByteArray> streams(const QByteArray &pdf)
 // top-left corner of the sheet: the content streams are run for their
 // transformations (q, Q, cm) and each image (Do) is the unit square under
 // the transformation in force.
-QList<QRect> imagePlacements(const QByteArray &pdf)
+QList<QRect> imagePlacements(const QByteArray &pdf, int dpi = kDpi)
 {
     struct M
     {
@@ -83,7 +86,8 @@ QList<QRect> imagePlacements(const QByteArray &pdf)
         }
     };
     QList<QRect> out;
-    const double px = kDpi / 72.0;
+    const double px = dpi / 72.0;
+    const int sheetHeight = QPageSize(QPageSize::A4).sizePixels(dpi).height();
     for (const QByteArray &s : streams(pdf)) {
         if (!s.contains(" Do"))
             continue;
@@ -111,8 +115,8 @@ QList<QRect> imagePlacements(const QByteArray &pdf)
                 const double x0 = ctm.e, y0 = ctm.f;
                 const double x1 = ctm.a + ctm.c + ctm.e, y1 = ctm.b + ctm.d + ctm.f;
                 const double left = std::min(x0, x1) * px, right = std::max(x0, x1) * px;
-                const double top = kA4.height() - std::max(y0, y1) * px;
-                const double bottom = kA4.height() - std::min(y0, y1) * px;
+                const double top = sheetHeight - std::max(y0, y1) * px;
+                const double bottom = sheetHeight - std::min(y0, y1) * px;
                 out << QRect(qRound(left), qRound(top), qRound(right - left), qRound(bottom - top));
             }
             if (!number && !t.startsWith('/'))
@@ -134,7 +138,9 @@ class tst_Printing : public QObject
         modal.then([](QDialog &d) {
             QCOMPARE(d.objectName(), QString("PrintDialog1"));
             auto &pd = static_cast<QPrintDialog &>(d);
-            QVERIFY(!pd.testOption(QAbstractPrintDialog::PrintToFile));
+            // Printing to a file is offered only where Print Set Up chose one.
+            QCOMPARE(pd.testOption(QAbstractPrintDialog::PrintToFile),
+                     pd.printer()->outputFormat() == QPrinter::PdfFormat);
             // Closed with OK as it stands, without applying the dialog's
             // own printer choice over the PDF printer.
             d.QDialog::done(QDialog::Accepted);
@@ -286,6 +292,86 @@ private slots:
                          && std::abs(images.at(i).width() - 450) <= 1,
                      qPrintable(QString::number(i)));
         }
+    }
+
+    // As a user prints: a PDF file chosen in Print Set Up (whose resolution
+    // a driver may have set) is the printer that Print's own dialog keeps,
+    // and the sheet is laid out at that printer's resolution.
+    void printSetUpChoiceAtItsResolution_data()
+    {
+        QTest::addColumn<int>("driverDpi"); // 0: none set
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("none set") << 0 << 300;
+        QTest::newRow("300 dpi") << 300 << 300;
+        QTest::newRow("600 dpi") << 600 << 600;
+        QTest::newRow("72 tells nothing") << 72 << 300;
+    }
+    void printSetUpChoiceAtItsResolution()
+    {
+        QFETCH(int, driverDpi);
+        QFETCH(int, dpi);
+        QTemporaryDir dir;
+        const QStringList names {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"};
+        writeAll(dir.path(), names, 16, 12);
+        ThumbWidth = ThumbHeight = 150;
+        auto f = openForm(dir.path());
+        ThumbWidth = ThumbHeight = 150;
+        const QString pdf = dir.filePath("chosen.pdf");
+        ModalDriver modal;
+        modal.then([&](QDialog &d) {
+            QCOMPARE(d.objectName(), QString("PrinterSetupDialog1"));
+            auto *printers = d.findChild<QComboBox *>("printers");
+            QVERIFY(printers);
+            const int file = printers->findText("Print to File (PDF)");
+            QVERIFY(file >= 0);
+            printers->setCurrentIndex(file);
+            auto *name = d.findChild<QLineEdit *>("filename");
+            QVERIFY(name);
+            name->setText(pdf);
+            d.accept();
+            if (driverDpi > 0)
+                static_cast<QPrintDialog &>(d).printer()->setResolution(driverDpi);
+        });
+        f->PrintSetUpButton->click();
+        QCOMPARE(f->Printer->outputFormat(), QPrinter::PdfFormat);
+        modal.then([](QDialog &d) {
+            QCOMPARE(d.objectName(), QString("PrintDialog1"));
+            d.accept();
+        });
+        f->PrintButton->click();
+        QCOMPARE(modal.opened, QStringList({"PrinterSetupDialog1", "PrintDialog1"}));
+        QCOMPARE(m_boxes->count(), 0);
+        QCOMPARE(f->Printer->resolution(), dpi);
+        const QByteArray bytes = bytesOf(pdf);
+        QCOMPARE(pageCount(bytes), 1);
+        const QList<QRect> images = imagePlacements(bytes, dpi);
+        QCOMPARE(images.size(), names.size());
+        // Cells of 450 printer pixels, 1.5 inches at 300 dpi, as many
+        // across as the page's printable width at that resolution takes.
+        const QRect page = f->Printer->pageLayout().paintRectPixels(dpi);
+        QVERIFY(page.left() > 0);
+        ContactSheet sheet(QSize(150, 150), page.size());
+        for (int i = 0; i < names.size(); ++i) {
+            const QRect want = sheet.next().cell.translated(page.topLeft());
+            QVERIFY2((images.at(i).topLeft() - want.topLeft()).manhattanLength() <= 2
+                         && std::abs(images.at(i).width() - 450) <= 1,
+                     qPrintable(QStringLiteral("%1: %2,%3 %4 wide")
+                                    .arg(i)
+                                    .arg(images.at(i).x())
+                                    .arg(images.at(i).y())
+                                    .arg(images.at(i).width())));
+        }
+    }
+
+    // The printer goes with its window.
+    void printerOwnedByTheWindow()
+    {
+        QTemporaryDir dir;
+        auto f = openForm(dir.path());
+        QPointer<QObject> printer(dynamic_cast<QObject *>(f->Printer));
+        QVERIFY(printer);
+        f.reset();
+        QVERIFY(printer.isNull());
     }
 
     void contactSheetErrorCell()

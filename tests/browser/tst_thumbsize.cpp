@@ -55,6 +55,9 @@ private slots:
         QCOMPARE(d.Label2->text(), QString("Thumb Height"));
         QCOMPARE(d.Edit1->toolTip(), QString("Thumb Width Size"));
         QCOMPARE(d.Edit2->toolTip(), QString("Thumb Height Size"));
+        // Screen readers name each box by the label beside it.
+        QCOMPARE(d.Edit1->accessibleName(), QString("Thumb Width"));
+        QCOMPARE(d.Edit2->accessibleName(), QString("Thumb Height"));
         QCOMPARE(d.okbutton->text(), QString("&OK"));
         QCOMPARE(d.okbutton->toolTip(), QString("Accept Changes"));
         QCOMPARE(d.cancelbutton->text(), QString("&Cancel"));

@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestFiles : public QObject
 {
@@ -46,6 +48,44 @@ private slots:
         // Names holding the wildcard characters themselves.
         for (const char *n : {"RECV001.0*1", "RECV001.001", "RECV001.X01", "A*B", "A**"})
             touch(QStringLiteral("sub.dir/SALE/") + n);
+    }
+
+    // File names as bytes: every name gives its bytes back; valid UTF-8
+    // reads as itself, each stray byte as one character of its own.
+    void fileNameBytes_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("plain") << QByteArray("photo.jpg") << true;
+        QTest::newRow("accented") << QByteArray("caf\xc3\xa9.jpg") << true;
+        QTest::newRow("four bytes") << QByteArray("\xf0\x9f\x98\x80.png") << true;
+        QTest::newRow("pair ending in DC80") << QByteArray("\xf0\x90\x82\x80.png") << true;
+        QTest::newRow("latin-1") << QByteArray("caf\xe9.jpg") << false;
+        QTest::newRow("stray bytes") << QByteArray("\xff\xfe.bmp") << false;
+        QTest::newRow("cut sequence") << QByteArray("a\xe2\x82") << false;
+        QTest::newRow("overlong") << QByteArray("\xc0\xaf.gif") << false;
+        QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80.gif") << false;
+        QTest::newRow("past U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << false;
+        QTest::newRow("lone continuation") << QByteArray("\x80x") << false;
+    }
+    void fileNameBytes()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(bool, utf8);
+        const QString name = plat::decodeFileName(raw);
+        QCOMPARE(plat::encodeFileName(name), raw);
+        if (utf8)
+            QCOMPARE(name, QString::fromUtf8(raw));
+        else
+            QVERIFY(!name.contains(QChar::ReplacementCharacter));
+        // Such a file is reached by its text.
+        const QByteArray path = QFile::encodeName(m_dir.path()) + "/bytes-" + raw;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        struct stat st;
+        QCOMPARE(::stat(plat::encodeFileName(m_dir.path() + "/bytes-" + name).constData(), &st), 0);
+        QCOMPARE(::unlink(path.constData()), 0);
     }
 
     void wildcards_data()
