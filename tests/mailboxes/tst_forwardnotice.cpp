@@ -42,6 +42,8 @@ private slots:
     void leftoverTemporaryIsPutBack();
     void appendKilledHalfWay_data();
     void appendKilledHalfWay();
+    void queueChangedMeanwhile_data();
+    void queueChangedMeanwhile();
     void secondWriterLosesNothing();
     void engineListsTheQueue();
     void demoForwardReachesTheEngine();
@@ -73,8 +75,10 @@ void addFailingStepRows(const QByteArray &prefix, int times)
         row("backup " + name, step, "_MS.BAK", true);
         if (step != WriteStep::Rename)
             row("extension " + name, step, "_MS.TMP", true);
-        row("new queue " + name, step, "_MS._FD", false);
+        // A new queue is made whole as _MS.TMP, then put in place.
+        row("new queue " + name, step, "_MS.TMP", false);
     }
+    row("putting a new queue in place", WriteStep::Rename, "_MS._FD", false);
 }
 } // namespace
 
@@ -284,6 +288,63 @@ void tst_ForwardNotice::appendKilledHalfWay()
     QCOMPARE(pf.read("_MS._FD"), recovered + kAdded);
     QCOMPARE(pf.read("_MS.BAK"), recovered);
     QVERIFY(!pf.exists("_MS.TMP"));
+}
+
+void tst_ForwardNotice::queueChangedMeanwhile_data()
+{
+    QTest::addColumn<bool>("queueExists");
+    QTest::addColumn<QString>("when"); // the rename before which it changes
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QByteArray>("queue"); // _MS._FD afterwards
+    QTest::addColumn<QByteArray>("taken"); // what the engine took away ("" none)
+    const QByteArray younger = "PUBLIC\r\n9\r\n1\r\n";
+    QTest::newRow("renamed away by the engine") << true << "_MS.TMP"
+                                                << "rename" << kAdded << kOld;
+    QTest::newRow("read and deleted by the engine") << true << "_MS.TMP"
+                                                    << "delete" << kAdded << kOld;
+    QTest::newRow("made anew before a new queue is put in place")
+        << false << "_MS._FD"
+        << "make" << kAdded + younger << QByteArray();
+    QTest::newRow("made anew before the queue is put back")
+        << true << "_MS._FD"
+        << "make" << kOld + kAdded + younger << QByteArray();
+}
+
+// The engine may take the queue away, or a queue appear, at any moment of
+// an append: no notice is lost or written twice, none is cut.
+void tst_ForwardNotice::queueChangedMeanwhile()
+{
+    QFETCH(bool, queueExists);
+    QFETCH(QString, when);
+    QFETCH(QString, change);
+    QFETCH(QByteArray, queue);
+    QFETCH(QByteArray, taken);
+    ProgramFolder pf;
+    if (queueExists)
+        pf.write("_MS._FD", kOld);
+    bool changed = false;
+    const plat::WriteFaultHook previous
+        = plat::setWriteFaultHook([&](plat::WriteStep s, const QString &path) {
+              if (changed || s != plat::WriteStep::Rename || !path.endsWith("/" + when)
+                  || (when == "_MS._FD" && !pf.exists("_MS.TMP")))
+                  return false;
+              changed = true;
+              if (change == "rename")
+                  QFile::rename(pf.file("_MS._FD"), pf.file("ENGINE.TMP"));
+              else if (change == "delete")
+                  QFile::remove(pf.file("_MS._FD"));
+              else
+                  pf.write("_MS._FD", "PUBLIC\r\n9\r\n1\r\n");
+              return false;
+          });
+    const bool appended = AppendForwardNotices({{"SALES", "2", "1"}});
+    plat::setWriteFaultHook(previous);
+    QVERIFY(changed);
+    QVERIFY(appended);
+    QCOMPARE(pf.read("_MS._FD"), queue);
+    QVERIFY(!pf.exists("_MS.TMP"));
+    if (!taken.isEmpty() && change == "rename")
+        QCOMPARE(pf.read("ENGINE.TMP"), taken);
 }
 
 void tst_ForwardNotice::secondWriterLosesNothing()
