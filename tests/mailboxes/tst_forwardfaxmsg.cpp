@@ -553,8 +553,11 @@ void tst_ForwardFaxMsg::failingTargetGetsABox_data()
     QTest::addColumn<QStringList>("made"); // what PETE holds afterwards besides PROFILE.DAT
     QTest::addColumn<QString>("peteCounter");
     QTest::addColumn<QStringList>("peteNotices");
-    QTest::newRow("second page") << "RECV009.002" << QStringList {"RECV009.001", "VOICEMSG.009"}
-                                 << "10" << QStringList {"PETE", "10", "1"};
+    // Half a fax is no fax: the pages made before the failing one go.
+    QTest::newRow("second page") << "RECV009.002" << QStringList {"VOICEMSG.009"} << "10"
+                                 << QStringList {"PETE", "10", "1"};
+    QTest::newRow("first page, made last")
+        << "RECV009.001" << QStringList {"VOICEMSG.009"} << "10" << QStringList {"PETE", "10", "1"};
     QTest::newRow("message") << "VOICEMSG.009" << QStringList() << "10" << QStringList();
     QTest::newRow("profile") << "PROFILE.DAT" << QStringList() << "9" << QStringList();
 }
