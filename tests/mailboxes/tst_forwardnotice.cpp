@@ -37,6 +37,7 @@ private slots:
     void failedAppendKeepsTheQueue();
     void failingStep_data();
     void failingStep();
+    void queueThatCannotGoBackIsMendedNextTime_data();
     void queueThatCannotGoBackIsMendedNextTime();
     void leftoverTemporaryIsPutBack_data();
     void leftoverTemporaryIsPutBack();
@@ -186,13 +187,29 @@ void tst_ForwardNotice::failingStep()
     QCOMPARE(folderFiles(pf), expected);
 }
 
+void tst_ForwardNotice::queueThatCannotGoBackIsMendedNextTime_data()
+{
+    QTest::addColumn<int>("times"); // how often renaming it into place fails
+    QTest::newRow("never goes back") << -1;
+    // The put-back has tries of its own after the append's.
+    QTest::newRow("goes back at the put-back's third try") << 7;
+}
+
 void tst_ForwardNotice::queueThatCannotGoBackIsMendedNextTime()
 {
+    QFETCH(int, times);
     ProgramFolder pf;
     pf.write("_MS._FD", kOld);
     {
-        WriteFault fault(plat::WriteStep::Rename, "_MS._FD");
+        WriteFault fault(plat::WriteStep::Rename, "_MS._FD", 0, times);
         QVERIFY(!AppendForwardNotices({{"SALES", "2", "1"}}));
+        if (times >= 0)
+            QCOMPARE(fault.failed(), times);
+    }
+    if (times >= 0) {
+        // Back as it was.
+        QCOMPARE(folderFiles(pf), (QMap<QString, QByteArray> {{"_MS._FD", kOld}}));
+        return;
     }
     // It could not be renamed back: _MS.TMP holds the old notices alone.
     QCOMPARE(folderFiles(pf), (QMap<QString, QByteArray> {{"_MS.TMP", kOld}}));
