@@ -1,6 +1,7 @@
 // The engine's forward-notice queue: notices as text and as lines, the
 // queue file's bytes for a new and an appended queue, steps that fail and
-// are tried again, an append killed half-way and a second writer.
+// are tried again, a queue the engine takes away or that appears during an
+// append, an append killed half-way and a second writer.
 #include "boxes.h"
 #include "demofolder.h"
 #include "programfolder.h"
@@ -37,6 +38,8 @@ private slots:
     void failedAppendKeepsTheQueue();
     void failingStep_data();
     void failingStep();
+    void triesShareOneBudget_data();
+    void triesShareOneBudget();
     void queueThatCannotGoBackIsMendedNextTime_data();
     void queueThatCannotGoBackIsMendedNextTime();
     void leftoverTemporaryIsPutBack_data();
@@ -185,6 +188,42 @@ void tst_ForwardNotice::failingStep()
     if (queueExists && triedAgain)
         expected.insert("_MS.BAK", kOld);
     QCOMPARE(folderFiles(pf), expected);
+}
+
+void tst_ForwardNotice::triesShareOneBudget_data()
+{
+    QTest::addColumn<int>("renameFails"); // renaming the queue away
+    QTest::addColumn<int>("backupFails"); // making the backup
+    QTest::addColumn<bool>("appended");
+    QTest::newRow("six pauses in all") << 3 << 3 << true;
+    // Each step would pass at its next try, but the pauses of one append are
+    // few, so that the window stays answerable.
+    QTest::newRow("a seventh pause") << 4 << 3 << false;
+}
+
+void tst_ForwardNotice::triesShareOneBudget()
+{
+    QFETCH(int, renameFails);
+    QFETCH(int, backupFails);
+    QFETCH(bool, appended);
+    ProgramFolder pf;
+    pf.write("_MS._FD", kOld);
+    int renames = 0, backups = 0;
+    const plat::WriteFaultHook previous = plat::setWriteFaultHook(
+        [&](plat::WriteStep s, const QString &path) {
+            if (s == plat::WriteStep::Rename && path.endsWith("/_MS.TMP") && renames < renameFails)
+                return ++renames > 0;
+            if (s == plat::WriteStep::Create && path.endsWith("/_MS.BAK") && backups < backupFails)
+                return ++backups > 0;
+            return false;
+        });
+    const bool done = AppendForwardNotices({{"SALES", "2", "1"}});
+    plat::setWriteFaultHook(previous);
+    QCOMPARE(done, appended);
+    QCOMPARE(renames, renameFails);
+    QCOMPARE(backups, backupFails);
+    QCOMPARE(pf.read("_MS._FD"), appended ? kOld + kAdded : kOld);
+    QVERIFY(!pf.exists("_MS.TMP"));
 }
 
 void tst_ForwardNotice::queueThatCannotGoBackIsMendedNextTime_data()

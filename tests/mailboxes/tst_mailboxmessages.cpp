@@ -30,6 +30,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 const QDateTime kWhen(QDate(2026, 1, 5), QTime(15, 7));
 
@@ -102,21 +104,30 @@ private slots:
 void TestMailboxMessages::listLinesByteExact_data()
 {
     QTest::addColumn<int>("marker");
+    QTest::addColumn<QString>("inTheWay"); // a VOICEMSG.005 that is no file
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("2000 a second") << 182
-                                   << QStringList({"VOICEMSG.001  1/5/26    03:07p  12   No",
-                                                   "VOICEMSG.002  1/5/26    03:07p  4    Yes",
-                                                   "VOICEMSG.1000  1/5/26    03:07p  2    No"});
-    QTest::newRow("3500 a second") << 7
+    const QStringList at2000 {"VOICEMSG.001  1/5/26    03:07p  12   No",
+                              "VOICEMSG.002  1/5/26    03:07p  4    Yes",
+                              "VOICEMSG.1000  1/5/26    03:07p  2    No"};
+    QTest::newRow("2000 a second") << 182 << "" << at2000;
+    QTest::newRow("3500 a second") << 7 << ""
                                    << QStringList({"VOICEMSG.001  1/5/26    03:07p  7    No",
                                                    "VOICEMSG.002  1/5/26    03:07p  2    Yes",
                                                    "VOICEMSG.1000  1/5/26    03:07p  1    No"});
+    // Only plain files are messages; a pipe is never opened.
+    QTest::newRow("a folder among them") << 182 << "folder" << at2000;
+    QTest::newRow("a pipe among them") << 182 << "pipe" << at2000;
 }
 
 void TestMailboxMessages::listLinesByteExact()
 {
     QFETCH(int, marker);
+    QFETCH(QString, inTheWay);
     QFETCH(QStringList, expected);
+    if (inTheWay == "folder")
+        QVERIFY(QDir().mkpath(pf->file("JOHN/VOICEMSG.005")));
+    if (inTheWay == "pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(pf->file("JOHN/VOICEMSG.005")).constData(), 0600), 0);
     voice("JOHN/VOICEMSG.001", 24000, quint8(marker));
     voice("JOHN/VOICEMSG.002", 7400, 0);
     voice("JOHN/VOICEMSG.1000", 3000, 0);
