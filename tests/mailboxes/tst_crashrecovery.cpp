@@ -187,10 +187,10 @@ QString judge(const QString &op, QMap<QString, QByteArray> got)
 {
     for (const QString &name : got.keys()) {
         const QString file = QFileInfo(name).fileName();
-        if (file == kForwardQueueTemp || file == kForwardRecord || file == kMailboxChangeRecord
-            || plat::isTemporaryName(file))
+        if (file == kForwardQueueTemp || file == kForwardRecord || file == kMailboxChangeRecord)
             return "left behind: " + name;
-        // A copy's own temporary is the start-up clean-up's.
+        // A copy's own temporary is the copy's and the start-up clean-up's
+        // business; any other file not expected below is reported.
         if (file.startsWith(".copy-"))
             got.remove(name);
     }
