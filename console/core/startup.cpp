@@ -24,6 +24,12 @@ std::function<void()> &scriptIndexer()
     return f;
 }
 
+std::function<void()> &crashRecovery()
+{
+    static std::function<void()> f;
+    return f;
+}
+
 // Held for the whole run once taken.
 std::unique_ptr<plat::SingleCopy> &singleCopy()
 {
@@ -64,6 +70,11 @@ struct StartupError
 void SetStartupScriptIndexer(std::function<void()> indexer)
 {
     scriptIndexer() = std::move(indexer);
+}
+
+void SetStartupRecovery(std::function<void()> recovery)
+{
+    crashRecovery() = std::move(recovery);
 }
 
 QString GetShortProgramDir(const QString &folder, const QString &programFileName)
@@ -238,6 +249,8 @@ bool RunStartup(frmMainScreen *window, const StartupOptions &options)
         return fail(true);
 
     RemoveCrashLeftovers(gProgramDir);
+    if (crashRecovery())
+        crashRecovery()();
 
     addressed = programPath(QStringLiteral("KALMWENG.EXE"));
     gMultiLineEngine = plat::fileExistsNoCase(gProgramDir, QStringLiteral("KALMWENG.EXE")) ? 1 : 0;

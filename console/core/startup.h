@@ -11,6 +11,11 @@ class frmMainScreen;
 // until then the start-up has nothing to run there.
 void SetStartupScriptIndexer(std::function<void()> indexer);
 
+// Completes or undoes what a crash cut short in the mailboxes and the
+// forward queue; the mailbox library registers it. It runs after the
+// clean-up of temporaries, before anything else reads the folders.
+void SetStartupRecovery(std::function<void()> recovery);
+
 struct StartupOptions
 {
     QString programFolder; // the folder of the running console

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <cerrno>
+
 #include <functional>
 
 namespace {
@@ -37,12 +39,19 @@ private:
     int m_pauses = 0;
 };
 
-// Renames without replacing anything that holds the target name.
-bool renameQueue(const QString &from, const QString &to)
+// Renames without replacing anything that holds the target name; the
+// errno of a failure in *error.
+bool renameQueue(const QString &from, const QString &to, int *error = nullptr)
 {
-    if (plat::writeFaultAt(plat::WriteStep::Rename, to))
+    if (plat::writeFaultAt(plat::WriteStep::Rename, to)) {
+        if (error)
+            *error = ENOSPC;
         return false;
-    return plat::renameFile(from, to, false).ok;
+    }
+    const plat::CopyResult r = plat::renameFile(from, to, false);
+    if (error)
+        *error = r.error;
+    return r.ok;
 }
 
 bool readQueue(const QString &path, QByteArray &data)
@@ -99,6 +108,22 @@ bool putBackLeftover(const QString &queue, const QString &temp, Tries &tries)
     return tries.run([&] { return renameQueue(temp, queue); });
 }
 
+// Puts the queue lying whole in _MS.TMP in place. A queue that took the
+// name meanwhile holds younger notices: they are joined behind.
+bool commitQueue(const QString &queue, const QString &temp, Tries &tries)
+{
+    bool taken = false;
+    if (!tries.run([&] {
+            int error = 0;
+            if (renameQueue(temp, queue, &error))
+                return true;
+            taken = error == EEXIST;
+            return taken;
+        }))
+        return false;
+    return !taken || putBackLeftover(queue, temp, tries);
+}
+
 } // namespace
 
 QString ForwardNotice::text() const
@@ -119,7 +144,7 @@ ForwardNotice ForwardNotice::fromText(const QString &text)
     return n;
 }
 
-bool AppendForwardNotices(const QList<ForwardNotice> &notices)
+bool AppendForwardNotices(const QList<ForwardNotice> &notices, const std::function<void()> &inQueue)
 {
     const QString queue = programPath(kForwardQueueFile);
     const QString temp = programPath(kForwardQueueTemp);
@@ -138,20 +163,46 @@ bool AppendForwardNotices(const QList<ForwardNotice> &notices)
     Tries tries;
     if (QFile::exists(temp) && !putBackLeftover(queue, temp, tries))
         return false;
-    if (!QFile::exists(queue)) {
+    bool existing = QFile::exists(queue);
+    // While the queue is extended the engine finds no _MS._FD at all. The
+    // engine may take the queue away (renamed, or read and deleted) until
+    // then: the notices then start a new queue.
+    if (existing) {
+        bool gone = false;
+        if (!tries.run([&] {
+                if (renameQueue(queue, temp))
+                    return true;
+                gone = !plat::nameTaken(queue) && !plat::nameTaken(temp);
+                return gone;
+            }))
+            return false;
+        existing = !gone;
+    }
+    if (!existing) {
+        // A new queue is made whole as _MS.TMP and renamed into place, as
+        // an extended one is, so that a crash leaves nothing but a whole
+        // _MS.TMP, which the next start puts in place.
         plat::WriteOptions o;
         o.createOnly = true;
-        return tries.run([&] { return plat::writeFileAtomically(queue, added, o); });
-    }
-    // While the queue is extended the engine finds no _MS._FD at all.
-    if (!tries.run([&] { return renameQueue(queue, temp); }))
+        if (!tries.run([&] { return plat::writeFileAtomically(temp, added, o); }))
+            return false;
+        if (inQueue)
+            inQueue();
+        if (commitQueue(queue, temp, tries))
+            return true;
+        QFile::remove(temp);
         return false;
+    }
     QByteArray old;
     const bool extended = tries.run([&] { return readQueue(temp, old); })
         && tries.run([&] { return plat::writeFileAtomically(backup, old); })
         && tries.run([&] { return plat::writeFileAtomically(temp, wholeNotices(old) + added); });
-    if (extended && tries.run([&] { return renameQueue(temp, queue); }))
-        return true;
+    if (extended) {
+        if (inQueue)
+            inQueue();
+        if (commitQueue(queue, temp, tries))
+            return true;
+    }
     // The queue goes back as it was; when even that cannot be renamed, it
     // stays _MS.TMP with its old bytes and the next append puts it back.
     Tries restore;
@@ -159,4 +210,24 @@ bool AppendForwardNotices(const QList<ForwardNotice> &notices)
         restore.run([&] { return renameQueue(temp, queue); });
     QFile::remove(backup);
     return false;
+}
+
+bool RecoverForwardQueue()
+{
+    const QString temp = programPath(kForwardQueueTemp);
+    plat::FolderLock lock(gProgramDir);
+    if (!QFile::exists(temp))
+        return true;
+    Tries tries;
+    return putBackLeftover(programPath(kForwardQueueFile), temp, tries);
+}
+
+bool LeftoverQueueHolds(const QList<ForwardNotice> &notices)
+{
+    QStringList lines;
+    for (const ForwardNotice &n : notices)
+        lines << n.lines();
+    QByteArray left;
+    return !notices.isEmpty() && readQueue(programPath(kForwardQueueTemp), left)
+        && wholeNotices(left).endsWith(plat::crlfLines(lines));
 }

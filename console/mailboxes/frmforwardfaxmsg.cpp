@@ -116,7 +116,7 @@ void frmForwardFaxMsg::cmdAdd_Click()
     else if (gForwardMsgName == kForwardTemp)
         shownName = gForwardMsgOrigName;
 
-    QList<ForwardNotice> queue;
+    ForwardRun run(item);
     {
         BusyPointer busy(this);
         for (int i = 0; i < lstExistingFaxes->count(); ++i) {
@@ -129,7 +129,7 @@ void frmForwardFaxMsg::cmdAdd_Click()
             Label3->show();
             lblMailbox->show();
             gMailboxesChanged = 1;
-            const ForwardOutcome outcome = ForwardToMailbox(item, target, [&](ForwardStage stage) {
+            const ForwardOutcome outcome = run.serve(target, [&](ForwardStage stage) {
                 const bool message = stage == ForwardStage::Message;
                 lblMsgOrFax->setText(message ? QStringLiteral("Forwarding the message")
                                              : QStringLiteral("Forwarding the fax"));
@@ -137,20 +137,19 @@ void frmForwardFaxMsg::cmdAdd_Click()
                 lblMailbox->setText(target);
                 repaint();
             });
-            queue += outcome.notices;
             if (!outcome.ok)
                 plat::messageBox(this, QStringLiteral("Error forwarding to mailbox - ") + target,
                                  kErrorTitle);
         }
-        if (!queue.isEmpty())
-            ForwardDDEToEngine(queue);
+        if (!run.notices().isEmpty())
+            ForwardDDEToEngine(run);
     }
     accept();
 }
 
-void frmForwardFaxMsg::ForwardDDEToEngine(const QList<ForwardNotice> &queue)
+void frmForwardFaxMsg::ForwardDDEToEngine(ForwardRun &run)
 {
-    if (AppendForwardNotices(queue))
+    if (run.queue())
         return;
     plat::messageBox(this,
                      QStringLiteral("The copies were made, but the notices for the engine could "

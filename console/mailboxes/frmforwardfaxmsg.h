@@ -11,7 +11,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QToolButton;
-struct ForwardNotice;
+class ForwardRun;
 
 class frmForwardFaxMsg : public QDialog
 {
@@ -38,7 +38,8 @@ private:
     void load();
     void cmdAll_Click();
     void cmdAdd_Click();
-    void ForwardDDEToEngine(const QList<ForwardNotice> &queue);
+    // Appends the run's notices to the queue, and says so when it cannot.
+    void ForwardDDEToEngine(ForwardRun &run);
 };
 
 // Registers "frmForwardFaxMsg".

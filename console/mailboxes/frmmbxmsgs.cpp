@@ -3,6 +3,7 @@
 #include "console/core/enginelink.h"
 #include "console/core/globals.h"
 #include "console/core/openers.h"
+#include "console/core/startup.h"
 #include "console/script/nodeopeners.h"
 #include "console/script/scriptindex.h"
 #include "console/script/scriptwidgets.h"
@@ -12,6 +13,7 @@
 #include "frmplaymbxmsgs.h"
 #include "frmviewmbxfaxes.h"
 #include "frmvmbxoptions.h"
+#include "mailboxforward.h"
 #include "mailboxglobals.h"
 #include "mailboxlist.h"
 #include "mailboxwidgets.h"
@@ -296,4 +298,5 @@ void RegisterMailboxWindows()
     RegisterMsgFaxForwardingWindow();
     RegisterMailboxFaxesWindow();
     RegisterForwardFaxMsgWindow();
+    SetStartupRecovery([] { RecoverForwarding(); });
 }

@@ -2,6 +2,7 @@
 
 #include "console/script/faxdocument.h"
 #include "console/script/messagecomment.h"
+#include "mailboxchange.h"
 #include "mailboxfiles.h"
 #include "platform/datafile.h"
 #include "platform/files.h"
@@ -11,9 +12,11 @@
 #include <QHash>
 #include <QLocale>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -61,7 +64,8 @@ bool nameTaken(const QString &folder, const QString &name)
 }
 
 // Renames every pair or none: each target name is checked first, and what
-// was renamed is put back when a later rename fails.
+// was renamed is put back when a later rename fails. Several renames are
+// recorded first, so that a crash part-way is completed at the next start.
 MessageChange renameAll(const QString &folder, const QList<QPair<QString, QString>> &renames,
                         QString *detail)
 {
@@ -71,6 +75,9 @@ MessageChange renameAll(const QString &folder, const QList<QPair<QString, QStrin
             return MessageChange::Refused;
         }
     }
+    std::optional<MailboxChange> record;
+    if (renames.size() > 1)
+        record.emplace(MailboxChange::renames(folder, renames));
     for (qsizetype i = 0; i < renames.size(); ++i) {
         if (renameNoReplace(plat::joinPath(folder, renames[i].first),
                             plat::joinPath(folder, renames[i].second)))
@@ -84,10 +91,20 @@ MessageChange renameAll(const QString &folder, const QList<QPair<QString, QStrin
     return MessageChange::Done;
 }
 
+// Page 1 last: a fax is listed by its page 1, so it shows under a name only
+// once every other page is there.
+QStringList firstPageLast(QStringList pages)
+{
+    std::stable_partition(pages.begin(), pages.end(), [](const QString &p) {
+        return !p.endsWith(QLatin1String(".001"), Qt::CaseInsensitive);
+    });
+    return pages;
+}
+
 QList<QPair<QString, QString>> faxRenames(const QString &folder, const QString &faxBase)
 {
     QList<QPair<QString, QString>> renames;
-    for (const QString &page : FaxFiles(folder, faxBase))
+    for (const QString &page : firstPageLast(FaxFiles(folder, faxBase)))
         renames.append({page, SavedFaxPageName(page)});
     return renames;
 }
@@ -230,9 +247,17 @@ FaxCopy CopyFaxDocumentIn(const QString &programDir, const QString &document, co
     if (FaxDocumentFirstPage(programDir, document).isEmpty())
         return FaxCopy::NoFirstPage;
     const QString base = QStringLiteral("RECV") + number;
+    const QStringList pages = firstPageLast(FaxDocumentPages(programDir, document));
+    QStringList targets;
+    for (const QString &page : pages)
+        targets.append(base + page.mid(document.size()));
+    // A crash part-way leaves no fax of some of the pages: the next start
+    // removes what was made.
+    MailboxChange record = MailboxChange::copies(folder, targets);
     QStringList copied;
-    for (const QString &page : FaxDocumentPages(programDir, document)) {
-        const QString target = base + page.mid(document.size());
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const QString &page = pages.at(i);
+        const QString &target = targets.at(i);
         QByteArray data;
         plat::WriteOptions never;
         never.createOnly = true;
@@ -270,6 +295,21 @@ bool RemoveMailboxFile(const QString &folder, const QString &name)
             ok = false;
     }
     return ok;
+}
+
+bool RemoveMailboxPath(const QString &path)
+{
+    return removePath(path);
+}
+
+bool RenameMailboxPath(const QString &from, const QString &to)
+{
+    return renameNoReplace(from, to);
+}
+
+QStringList FaxPagesFirstPageLast(const QStringList &pages)
+{
+    return firstPageLast(pages);
 }
 
 void SetMailboxFileFaultHook(std::function<bool(const QString &path)> hook)

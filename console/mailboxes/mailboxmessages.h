@@ -38,8 +38,11 @@ enum class MessageChange {
     Failed,
 };
 // Saves the new message file (VOICEMSG.nnn becomes VOICESTR.nnn) and, with
-// withFax, every file of its fax (RECVnnn.* becomes RESTnnn.*). Every
-// target name is checked first; *detail names the taken or failing file.
+// withFax, every file of its fax (RECVnnn.* becomes RESTnnn.*, page 1
+// last). Every target name is checked first; *detail names the taken or
+// failing file. Several renames are recorded in the folder first
+// (MailboxChange), so that the next start completes a save a crash cut
+// short.
 MessageChange SaveMailboxMessage(const QString &folder, const QString &file, bool withFax,
                                  QString *detail);
 // Deletes the message file and its comment VOICEnnn._TX.
@@ -62,8 +65,9 @@ struct FaxListEntry
 QList<FaxListEntry> FaxListEntries(const QString &folder, const QString &pattern);
 
 // Saves a new fax: every file RECVnnn.* becomes RESTnnn.*, all or nothing
-// (the names checked first, what was renamed put back on a failure). The
-// comment RECVnnn._TX keeps its name.
+// (the names checked first, what was renamed put back on a failure, a
+// crash part-way completed at the next start). The comment RECVnnn._TX
+// keeps its name.
 MessageChange SaveMailboxFax(const QString &folder, const QString &faxBase, QString *detail);
 // Deletes every file of the fax (base.*) and then its comment RECVnnn._TX;
 // a page that cannot be deleted keeps the comment.
@@ -79,8 +83,10 @@ enum class FaxCopy {
 };
 // Copies the pages NAME.0* of the fax document (the name matched
 // literally) from the program folder into the mailbox folder as
-// RECVnnn.0*, each keeping its own extension. Never replaces a file;
-// *detail names the page that failed.
+// RECVnnn.0*, each keeping its own extension, page 1 last. Never replaces
+// a file; *detail names the page that failed. The pages are recorded in
+// the folder first (MailboxChange): after a crash part-way the next start
+// removes those made.
 FaxCopy CopyFaxDocumentIn(const QString &programDir, const QString &document, const QString &folder,
                           const QString &number, QString *detail);
 
@@ -96,6 +102,14 @@ bool BuildForwardMessage(const QString &folder, const QString &messageFile);
 // Removes a file of the folder under its name in any case; true when none
 // is left.
 bool RemoveMailboxFile(const QString &folder, const QString &name);
+
+// Removes one file (true when it is gone) and renames one without replacing
+// anything, through the fault seam below.
+bool RemoveMailboxPath(const QString &path);
+bool RenameMailboxPath(const QString &from, const QString &to);
+// The pages in the order a fax is made in: page 1 (.001) last, so that the
+// fax is listed only once its other pages are there.
+QStringList FaxPagesFirstPageLast(const QStringList &pages);
 
 // The seam through which tests make a rename or delete of a mailbox file
 // fail (the path given); empty: none fails.

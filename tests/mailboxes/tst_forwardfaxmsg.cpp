@@ -446,6 +446,14 @@ void tst_ForwardFaxMsg::faxPagesPartlyMissing_data()
         << QStringList {"RECV005.001", "VOICEMSG.005"}
         << QStringList {"MARY", "6", "0", "MARY", "6", "2"}
         << QStringList {"ANNOTATION", "REST004"};
+    // The source's files are found without regard to case; the copies take
+    // the target's names.
+    QTest::newRow("source files in another case")
+        << "VOICEMSG.004"
+        << "RECV004" << QStringList {"voicemsg.004", "recv004.001", "Recv004.002"}
+        << QStringList {"RECV005.001", "RECV005.002", "VOICEMSG.005"}
+        << QStringList {"MARY", "6", "0", "MARY", "6", "2"}
+        << QStringList {"VOICEMSG.004", "RECV004", "RECV004"};
 }
 
 // Notices only for what was copied: a fax whose pages are gone is no fax.
@@ -458,7 +466,7 @@ void tst_ForwardFaxMsg::faxPagesPartlyMissing()
     QFETCH(QStringList, queue);
     QFETCH(QStringList, shownNames);
     for (const QString &f : sourceFiles)
-        pf->write("JOHN/" + f, f.toLatin1());
+        pf->write("JOHN/" + f, f.toUpper().toLatin1());
     const Items mary = settings("5", "2", "2", "2", "2");
     target("MARY", mary);
     open(message, fax);
@@ -553,10 +561,18 @@ void tst_ForwardFaxMsg::failingTargetGetsABox_data()
     QTest::addColumn<QStringList>("made"); // what PETE holds afterwards besides PROFILE.DAT
     QTest::addColumn<QString>("peteCounter");
     QTest::addColumn<QStringList>("peteNotices");
-    QTest::newRow("second page") << "RECV009.002" << QStringList {"RECV009.001", "VOICEMSG.009"}
-                                 << "10" << QStringList {"PETE", "10", "1"};
-    QTest::newRow("message") << "VOICEMSG.009" << QStringList() << "10" << QStringList();
-    QTest::newRow("profile") << "PROFILE.DAT" << QStringList() << "9" << QStringList();
+    QTest::addColumn<bool>("taken"); // its name taken meanwhile, not a full disk
+    // Half a fax is no fax: the pages made before the failing one go.
+    QTest::newRow("second page") << "RECV009.002" << QStringList {"VOICEMSG.009"} << "10"
+                                 << QStringList {"PETE", "10", "1"} << false;
+    QTest::newRow("first page, made last") << "RECV009.001" << QStringList {"VOICEMSG.009"} << "10"
+                                           << QStringList {"PETE", "10", "1"} << false;
+    QTest::newRow("message") << "VOICEMSG.009" << QStringList() << "10" << QStringList() << false;
+    QTest::newRow("profile") << "PROFILE.DAT" << QStringList() << "9" << QStringList() << false;
+    // The engine recorded a message under the number meanwhile: it is not
+    // replaced.
+    QTest::newRow("message's name taken")
+        << "VOICEMSG.009" << QStringList {"VOICEMSG.009"} << "10" << QStringList() << true;
 }
 
 // One of three targets fails part-way: one box names it, what it got stays
@@ -568,6 +584,7 @@ void tst_ForwardFaxMsg::failingTargetGetsABox()
     QFETCH(QStringList, made);
     QFETCH(QString, peteCounter);
     QFETCH(QStringList, peteNotices);
+    QFETCH(bool, taken);
     pf->write("JOHN/VOICEMSG.003", QByteArray(3000, 'm'));
     pf->write("JOHN/RECV003.001", QByteArray(2000, '1'));
     pf->write("JOHN/RECV003.002", QByteArray(2000, '2'));
@@ -576,8 +593,14 @@ void tst_ForwardFaxMsg::failingTargetGetsABox()
         target(name, both);
     const QString failingPath = pf->file("PETE/" + failing);
     // The disk fills up while the file is being written.
-    const CopyFaultGuard copyFault(
-        [&](const QString &t) { return t == failingPath ? qint64(1000) : qint64(-1); });
+    const CopyFaultGuard copyFault([&](const QString &t) {
+        if (t != failingPath)
+            return qint64(-1);
+        if (!taken)
+            return qint64(1000);
+        pf->write("PETE/" + failing, "the engine's");
+        return qint64(-1);
+    });
     const WriteHookGuard writeFault([&](plat::WriteStep s, const QString &path) {
         return s == plat::WriteStep::Write && path == failingPath;
     });
@@ -592,6 +615,8 @@ void tst_ForwardFaxMsg::failingTargetGetsABox()
     QCOMPARE(folderEntries(pf->file("PETE")),
              QStringList({"PROFILE.DAT"}) + made + QStringList({"_MSGTXT"}));
     QCOMPARE(pf->read("PETE/PROFILE.DAT"), profileBytes(both, peteCounter));
+    if (taken)
+        QCOMPARE(pf->read("PETE/" + failing), QByteArray("the engine's"));
     QCOMPARE(pf->read("ZOE/PROFILE.DAT"), profileBytes(both, "10"));
     QCOMPARE(pf->read("_MS._FD"),
              queueBytes(QStringList({"ANN", "10", "1", "ANN", "10", "3"}) + peteNotices

@@ -1,6 +1,7 @@
 // The engine's forward-notice queue: notices as text and as lines, the
 // queue file's bytes for a new and an appended queue, steps that fail and
-// are tried again, an append killed half-way and a second writer.
+// are tried again, a queue the engine takes away or that appears during an
+// append, an append killed half-way and a second writer.
 #include "boxes.h"
 #include "demofolder.h"
 #include "programfolder.h"
@@ -38,11 +39,16 @@ private slots:
     void failedAppendKeepsTheQueue();
     void failingStep_data();
     void failingStep();
+    void triesShareOneBudget_data();
+    void triesShareOneBudget();
+    void queueThatCannotGoBackIsMendedNextTime_data();
     void queueThatCannotGoBackIsMendedNextTime();
     void leftoverTemporaryIsPutBack_data();
     void leftoverTemporaryIsPutBack();
     void appendKilledHalfWay_data();
     void appendKilledHalfWay();
+    void queueChangedMeanwhile_data();
+    void queueChangedMeanwhile();
     void secondWriterLosesNothing();
     void engineListsTheQueue();
     void demoForwardReachesTheEngine();
@@ -74,8 +80,10 @@ void addFailingStepRows(const QByteArray &prefix, int times)
         row("backup " + name, step, "_MS.BAK", true);
         if (step != WriteStep::Rename)
             row("extension " + name, step, "_MS.TMP", true);
-        row("new queue " + name, step, "_MS._FD", false);
+        // A new queue is made whole as _MS.TMP, then put in place.
+        row("new queue " + name, step, "_MS.TMP", false);
     }
+    row("putting a new queue in place", WriteStep::Rename, "_MS._FD", false);
 }
 } // namespace
 
@@ -194,13 +202,65 @@ void tst_ForwardNotice::failingStep()
     QCOMPARE(folderFiles(pf), expected);
 }
 
+void tst_ForwardNotice::triesShareOneBudget_data()
+{
+    QTest::addColumn<int>("renameFails"); // renaming the queue away
+    QTest::addColumn<int>("backupFails"); // making the backup
+    QTest::addColumn<bool>("appended");
+    QTest::newRow("six pauses in all") << 3 << 3 << true;
+    // Each step would pass at its next try, but the pauses of one append are
+    // few, so that the window stays answerable.
+    QTest::newRow("a seventh pause") << 4 << 3 << false;
+}
+
+void tst_ForwardNotice::triesShareOneBudget()
+{
+    QFETCH(int, renameFails);
+    QFETCH(int, backupFails);
+    QFETCH(bool, appended);
+    ProgramFolder pf;
+    pf.write("_MS._FD", kOld);
+    int renames = 0, backups = 0;
+    const plat::WriteFaultHook previous = plat::setWriteFaultHook(
+        [&](plat::WriteStep s, const QString &path) {
+            if (s == plat::WriteStep::Rename && path.endsWith("/_MS.TMP") && renames < renameFails)
+                return ++renames > 0;
+            if (s == plat::WriteStep::Create && path.endsWith("/_MS.BAK") && backups < backupFails)
+                return ++backups > 0;
+            return false;
+        });
+    const bool done = AppendForwardNotices({{"SALES", "2", "1"}});
+    plat::setWriteFaultHook(previous);
+    QCOMPARE(done, appended);
+    QCOMPARE(renames, renameFails);
+    QCOMPARE(backups, backupFails);
+    QCOMPARE(pf.read("_MS._FD"), appended ? kOld + kAdded : kOld);
+    QVERIFY(!pf.exists("_MS.TMP"));
+}
+
+void tst_ForwardNotice::queueThatCannotGoBackIsMendedNextTime_data()
+{
+    QTest::addColumn<int>("times"); // how often renaming it into place fails
+    QTest::newRow("never goes back") << -1;
+    // The put-back has tries of its own after the append's.
+    QTest::newRow("goes back at the put-back's third try") << 7;
+}
+
 void tst_ForwardNotice::queueThatCannotGoBackIsMendedNextTime()
 {
+    QFETCH(int, times);
     ProgramFolder pf;
     pf.write("_MS._FD", kOld);
     {
-        WriteFault fault(plat::WriteStep::Rename, "_MS._FD");
+        WriteFault fault(plat::WriteStep::Rename, "_MS._FD", 0, times);
         QVERIFY(!AppendForwardNotices({{"SALES", "2", "1"}}));
+        if (times >= 0)
+            QCOMPARE(fault.failed(), times);
+    }
+    if (times >= 0) {
+        // Back as it was.
+        QCOMPARE(folderFiles(pf), (QMap<QString, QByteArray> {{"_MS._FD", kOld}}));
+        return;
     }
     // It could not be renamed back: _MS.TMP holds the old notices alone.
     QCOMPARE(folderFiles(pf), (QMap<QString, QByteArray> {{"_MS.TMP", kOld}}));
@@ -298,6 +358,63 @@ void tst_ForwardNotice::appendKilledHalfWay()
     QCOMPARE(pf.read("_MS._FD"), recovered + kAdded);
     QCOMPARE(pf.read("_MS.BAK"), recovered);
     QVERIFY(!pf.exists("_MS.TMP"));
+}
+
+void tst_ForwardNotice::queueChangedMeanwhile_data()
+{
+    QTest::addColumn<bool>("queueExists");
+    QTest::addColumn<QString>("when"); // the rename before which it changes
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QByteArray>("queue"); // _MS._FD afterwards
+    QTest::addColumn<QByteArray>("taken"); // what the engine took away ("" none)
+    const QByteArray younger = "PUBLIC\r\n9\r\n1\r\n";
+    QTest::newRow("renamed away by the engine") << true << "_MS.TMP"
+                                                << "rename" << kAdded << kOld;
+    QTest::newRow("read and deleted by the engine") << true << "_MS.TMP"
+                                                    << "delete" << kAdded << kOld;
+    QTest::newRow("made anew before a new queue is put in place")
+        << false << "_MS._FD"
+        << "make" << kAdded + younger << QByteArray();
+    QTest::newRow("made anew before the queue is put back")
+        << true << "_MS._FD"
+        << "make" << kOld + kAdded + younger << QByteArray();
+}
+
+// The engine may take the queue away, or a queue appear, at any moment of
+// an append: no notice is lost or written twice, none is cut.
+void tst_ForwardNotice::queueChangedMeanwhile()
+{
+    QFETCH(bool, queueExists);
+    QFETCH(QString, when);
+    QFETCH(QString, change);
+    QFETCH(QByteArray, queue);
+    QFETCH(QByteArray, taken);
+    ProgramFolder pf;
+    if (queueExists)
+        pf.write("_MS._FD", kOld);
+    bool changed = false;
+    const plat::WriteFaultHook previous
+        = plat::setWriteFaultHook([&](plat::WriteStep s, const QString &path) {
+              if (changed || s != plat::WriteStep::Rename || !path.endsWith("/" + when)
+                  || (when == "_MS._FD" && !pf.exists("_MS.TMP")))
+                  return false;
+              changed = true;
+              if (change == "rename")
+                  QFile::rename(pf.file("_MS._FD"), pf.file("ENGINE.TMP"));
+              else if (change == "delete")
+                  QFile::remove(pf.file("_MS._FD"));
+              else
+                  pf.write("_MS._FD", "PUBLIC\r\n9\r\n1\r\n");
+              return false;
+          });
+    const bool appended = AppendForwardNotices({{"SALES", "2", "1"}});
+    plat::setWriteFaultHook(previous);
+    QVERIFY(changed);
+    QVERIFY(appended);
+    QCOMPARE(pf.read("_MS._FD"), queue);
+    QVERIFY(!pf.exists("_MS.TMP"));
+    if (!taken.isEmpty() && change == "rename")
+        QCOMPARE(pf.read("ENGINE.TMP"), taken);
 }
 
 void tst_ForwardNotice::secondWriterLosesNothing()

@@ -313,16 +313,36 @@ void TestMailboxFaxes::newCopiesDocumentIn()
 void TestMailboxFaxes::newChangesNothing_data()
 {
     QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("fault"); // "full", "taken" or "gone"
+    QTest::addColumn<QString>("file"); // the file it strikes
     QTest::addColumn<QString>("text");
-    QTest::newRow("chooser cancelled") << true << QString();
+    QTest::newRow("chooser cancelled") << true << ""
+                                       << "" << QString();
     QTest::newRow("disk full at page 2")
-        << false
+        << false << "full"
+        << "RECV005.002"
         << "The page FAXDOC.002 could not be copied into the mailbox JOHN; nothing was copied.";
+    // Page 1 comes last: the page made before it goes again.
+    QTest::newRow("disk full at page 1")
+        << false << "full"
+        << "RECV005.001"
+        << "The page FAXDOC.001 could not be copied into the mailbox JOHN; nothing was copied.";
+    // The engine wrote a file of that name meanwhile: it is not replaced.
+    QTest::newRow("a page's name taken meanwhile")
+        << false << "taken"
+        << "RECV005.002"
+        << "The page FAXDOC.002 could not be copied into the mailbox JOHN; nothing was copied.";
+    QTest::newRow("page 1 of the document gone meanwhile")
+        << false << "gone"
+        << "FAXDOC.001"
+        << "The fax document FAXDOC has no first page FAXDOC.001.";
 }
 
 void TestMailboxFaxes::newChangesNothing()
 {
     QFETCH(bool, cancel);
+    QFETCH(QString, fault);
+    QFETCH(QString, file);
     QFETCH(QString, text);
     pf->mailbox("JOHN", true, profileWithNumber("5"));
     pf->write("FAXDOC.001", "first page");
@@ -331,18 +351,35 @@ void TestMailboxFaxes::newChangesNothing()
     const QStringList before = pf->files("JOHN");
     const QByteArray profile = pf->read("JOHN/PROFILE.DAT");
     ModalDriver modal;
-    modal.then([cancel](QDialog &d) {
+    modal.then([&](QDialog &d) {
         auto *list = d.findChild<QListWidget *>("lstExistingFaxes");
         list->setCurrentRow(0);
+        if (fault == "gone")
+            QFile::remove(pf->file(file));
         d.findChild<QToolButton *>(cancel ? "cmdCancel" : "cmdAdd")->click();
     });
-    WriteFault fault(plat::WriteStep::Write, "RECV005.002");
+    const QString target = pf->file("JOHN/" + file);
+    const plat::WriteFaultHook previous
+        = plat::setWriteFaultHook([&](plat::WriteStep s, const QString &path) {
+              if (path != target)
+                  return false;
+              if (fault == "taken" && s == plat::WriteStep::Rename) {
+                  pf->write("JOHN/" + file, "the engine's");
+                  return false;
+              }
+              return fault == "full" && s == plat::WriteStep::Write;
+          });
     BoxRecorder boxes;
     w->cmdNew->click();
+    plat::setWriteFaultHook(previous);
     QCOMPARE(boxes.count(), cancel ? 0 : 1);
     if (!cancel) {
         QCOMPARE(boxes.last().title, QStringLiteral("New Fax"));
         QCOMPARE(boxes.last().text, text);
+    }
+    if (fault == "taken") {
+        QCOMPARE(pf->read("JOHN/" + file), QByteArray("the engine's"));
+        QFile::remove(target);
     }
     QCOMPARE(folderEntries(pf->file("JOHN")), QStringList({"PROFILE.DAT", "_MSGTXT"}));
     QCOMPARE(pf->files("JOHN"), before);

@@ -30,6 +30,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 const QDateTime kWhen(QDate(2026, 1, 5), QTime(15, 7));
 
@@ -76,10 +78,13 @@ private slots:
     void recordNewMessage();
     void recordCancelledChangesNothing();
     void saveWithFaxPages();
+    void saveRefusedWhenTargetTaken_data();
     void saveRefusedWhenTargetTaken();
+    void saveFailingPartWayPutsBack_data();
     void saveFailingPartWayPutsBack();
     void deleteWithFaxAndComments_data();
     void deleteWithFaxAndComments();
+    void deleteFailingKeepsLine_data();
     void deleteFailingKeepsLine();
     void viewHandsFaxToViewer();
     void commentsKeptAcrossSelectionsAndExit();
@@ -100,21 +105,30 @@ private slots:
 void TestMailboxMessages::listLinesByteExact_data()
 {
     QTest::addColumn<int>("marker");
+    QTest::addColumn<QString>("inTheWay"); // a VOICEMSG.005 that is no file
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("2000 a second") << 182
-                                   << QStringList({"VOICEMSG.001  1/5/26    03:07p  12   No",
-                                                   "VOICEMSG.002  1/5/26    03:07p  4    Yes",
-                                                   "VOICEMSG.1000  1/5/26    03:07p  2    No"});
-    QTest::newRow("3500 a second") << 7
+    const QStringList at2000 {"VOICEMSG.001  1/5/26    03:07p  12   No",
+                              "VOICEMSG.002  1/5/26    03:07p  4    Yes",
+                              "VOICEMSG.1000  1/5/26    03:07p  2    No"};
+    QTest::newRow("2000 a second") << 182 << "" << at2000;
+    QTest::newRow("3500 a second") << 7 << ""
                                    << QStringList({"VOICEMSG.001  1/5/26    03:07p  7    No",
                                                    "VOICEMSG.002  1/5/26    03:07p  2    Yes",
                                                    "VOICEMSG.1000  1/5/26    03:07p  1    No"});
+    // Only plain files are messages; a pipe is never opened.
+    QTest::newRow("a folder among them") << 182 << "folder" << at2000;
+    QTest::newRow("a pipe among them") << 182 << "pipe" << at2000;
 }
 
 void TestMailboxMessages::listLinesByteExact()
 {
     QFETCH(int, marker);
+    QFETCH(QString, inTheWay);
     QFETCH(QStringList, expected);
+    if (inTheWay == "folder")
+        QVERIFY(QDir().mkpath(pf->file("JOHN/VOICEMSG.005")));
+    if (inTheWay == "pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(pf->file("JOHN/VOICEMSG.005")).constData(), 0600), 0);
     voice("JOHN/VOICEMSG.001", 24000, quint8(marker));
     voice("JOHN/VOICEMSG.002", 7400, 0);
     voice("JOHN/VOICEMSG.1000", 3000, 0);
@@ -275,12 +289,27 @@ void TestMailboxMessages::saveWithFaxPages()
     QCOMPARE(boxes.last().title, QStringLiteral("Save Message"));
 }
 
+void TestMailboxMessages::saveRefusedWhenTargetTaken_data()
+{
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<QString>("named"); // in the box
+    QTest::newRow("a page's name") << "REST003.002"
+                                   << "REST003.002";
+    // Names are compared without regard to case.
+    QTest::newRow("a page's name in another case") << "rest003.001"
+                                                   << "REST003.001";
+    QTest::newRow("the message's name in another case") << "VoiceStr.003"
+                                                        << "VOICESTR.003";
+}
+
 void TestMailboxMessages::saveRefusedWhenTargetTaken()
 {
+    QFETCH(QString, taken);
+    QFETCH(QString, named);
     voice("JOHN/VOICEMSG.003", 4000);
     pf->write("JOHN/RECV003.001", "page 1");
     pf->write("JOHN/RECV003.002", "page 2");
-    pf->write("JOHN/REST003.002", "another fax's page");
+    pf->write("JOHN/" + taken, "another item's file");
     open();
     const QStringList before = pf->files("JOHN");
     BoxRecorder boxes;
@@ -288,26 +317,54 @@ void TestMailboxMessages::saveRefusedWhenTargetTaken()
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().title, QStringLiteral("Save Message"));
     QCOMPARE(boxes.last().text,
-             QStringLiteral("The message VOICEMSG.003 cannot be saved: "
-                            "REST003.002 already exists."));
+             "The message VOICEMSG.003 cannot be saved: " + named + " already exists.");
     QCOMPARE(pf->files("JOHN"), before);
+    QCOMPARE(pf->read("JOHN/" + taken), QByteArray("another item's file"));
     QCOMPARE(lines().size(), 1);
+}
+
+void TestMailboxMessages::saveFailingPartWayPutsBack_data()
+{
+    QTest::addColumn<QString>("failing"); // the file whose rename fails
+    QTest::addColumn<bool>("takenMeanwhile"); // its new name taken just before
+    QTest::newRow("a page's rename") << "RECV003.001" << false;
+    QTest::newRow("the message's rename") << "VOICEMSG.003" << false;
+    // The engine wrote that name between the check and the rename: nothing
+    // of it is replaced.
+    QTest::newRow("a page's new name taken meanwhile") << "RECV003.002" << true;
 }
 
 void TestMailboxMessages::saveFailingPartWayPutsBack()
 {
+    QFETCH(QString, failing);
+    QFETCH(bool, takenMeanwhile);
     voice("JOHN/VOICEMSG.003", 4000);
     pf->write("JOHN/RECV003.001", "page 1");
     pf->write("JOHN/RECV003.002", "page 2");
     open();
-    const QStringList before = pf->files("JOHN");
-    SetMailboxFileFaultHook([](const QString &path) { return path.endsWith("RECV003.002"); });
+    QStringList before = pf->files("JOHN");
+    const QString taken = SavedFaxPageName(failing);
+    SetMailboxFileFaultHook([&](const QString &path) {
+        if (!path.endsWith("/" + failing))
+            return false;
+        if (!takenMeanwhile)
+            return true;
+        pf->write("JOHN/" + taken, "the engine's");
+        return false;
+    });
     BoxRecorder boxes;
     w->cmdStore->click();
+    SetMailboxFileFaultHook({});
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().text,
              QStringLiteral("The message VOICEMSG.003 could not be saved; it is kept as it was."));
+    if (takenMeanwhile) {
+        QCOMPARE(pf->read("JOHN/" + taken), QByteArray("the engine's"));
+        before.append(taken);
+        before.sort();
+    }
     QCOMPARE(pf->files("JOHN"), before);
+    QCOMPARE(pf->read("JOHN/RECV003.002"), QByteArray("page 2"));
     QCOMPARE(lines().size(), 1);
 }
 
@@ -362,23 +419,51 @@ void TestMailboxMessages::deleteWithFaxAndComments()
     QCOMPARE(pf->files("JOHN"), left);
 }
 
+void TestMailboxMessages::deleteFailingKeepsLine_data()
+{
+    QTest::addColumn<QString>("failing"); // the file whose removal fails
+    QTest::addColumn<QString>("gone"); // removed by another program before
+    QTest::addColumn<bool>("lineKept");
+    QTest::addColumn<QStringList>("left"); // of the message and its comment
+    QTest::newRow("the message") << "VOICEMSG.001"
+                                 << "" << true
+                                 << QStringList({"VOICEMSG.001", "_MSGTXT/VOICE001._TX"});
+    // The message is gone and so is its line; the box says what stayed.
+    QTest::newRow("its comment") << "VOICE001._TX"
+                                 << "" << false << QStringList({"_MSGTXT/VOICE001._TX"});
+    // A file that is already gone is as good as removed.
+    QTest::newRow("nothing, the message already gone") << ""
+                                                       << "VOICEMSG.001" << false << QStringList();
+}
+
 void TestMailboxMessages::deleteFailingKeepsLine()
 {
+    QFETCH(QString, failing);
+    QFETCH(QString, gone);
+    QFETCH(bool, lineKept);
+    QFETCH(QStringList, left);
     voice("JOHN/VOICEMSG.001", 4000);
     pf->write("JOHN/_MSGTXT/VOICE001._TX", "call back");
     open();
-    SetMailboxFileFaultHook([](const QString &path) { return path.endsWith("VOICEMSG.001"); });
+    if (!gone.isEmpty())
+        QFile::remove(pf->file("JOHN/" + gone));
+    SetMailboxFileFaultHook(
+        [&](const QString &path) { return !failing.isEmpty() && path.endsWith("/" + failing); });
     BoxRecorder boxes;
     boxes.answer(plat::MsgYes);
     w->cmdDelete->click();
-    QCOMPARE(boxes.count(), 2);
-    QCOMPARE(boxes.last().title, QStringLiteral("Delete Message"));
-    QCOMPARE(boxes.last().text,
-             QStringLiteral("The message VOICEMSG.001 could not be deleted completely."));
-    QVERIFY(pf->exists("JOHN/VOICEMSG.001"));
-    QVERIFY(pf->exists("JOHN/_MSGTXT/VOICE001._TX"));
-    QCOMPARE(lines().size(), 1);
-    QCOMPARE(pane(), QStringLiteral("call back"));
+    SetMailboxFileFaultHook({});
+    QCOMPARE(boxes.count(), failing.isEmpty() ? 1 : 2);
+    if (!failing.isEmpty()) {
+        QCOMPARE(boxes.last().title, QStringLiteral("Delete Message"));
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("The message VOICEMSG.001 could not be deleted completely."));
+    }
+    for (const QString &f : {QString("VOICEMSG.001"), QString("_MSGTXT/VOICE001._TX")})
+        QCOMPARE(pf->exists("JOHN/" + f), left.contains(f));
+    QCOMPARE(lines().size(), lineKept ? 1 : 0);
+    if (lineKept)
+        QCOMPARE(pane(), QStringLiteral("call back"));
 }
 
 void TestMailboxMessages::viewHandsFaxToViewer()
