@@ -117,6 +117,10 @@ int child(const QStringList &args)
 {
     gProgramDir = args.at(2);
     const int killAt = args.at(1).toInt();
+    // Where the file system has no unnamed files, a kill leaves named
+    // temporaries for the start-up to take.
+    if (qEnvironmentVariableIsSet("CRASHTEST_NAMED_TEMPORARIES"))
+        plat::setUnnamedTemporaries(false);
     static int steps = 0;
     static int at = 0;
     at = killAt;
@@ -187,12 +191,11 @@ QString judge(const QString &op, QMap<QString, QByteArray> got)
 {
     for (const QString &name : got.keys()) {
         const QString file = QFileInfo(name).fileName();
-        if (file == kForwardQueueTemp || file == kForwardRecord || file == kMailboxChangeRecord)
+        // The start-up clean-up takes a copy's own temporary; whatever is
+        // left and not expected below is reported.
+        if (file == kForwardQueueTemp || file == kForwardRecord || file == kMailboxChangeRecord
+            || plat::isTemporaryName(file))
             return "left behind: " + name;
-        // A copy's own temporary is the copy's and the start-up clean-up's
-        // business; any other file not expected below is reported.
-        if (file.startsWith(".copy-"))
-            got.remove(name);
     }
     const QByteArray johnProfile = profile({{3, "3"}});
     if (op == "append" || op == "new queue") {
@@ -296,31 +299,39 @@ void tst_CrashRecovery::killedAtEveryStep()
 {
     QFETCH(QString, op);
     QFETCH(int, least);
-    int kills = 0;
-    for (int at = 1;; ++at) {
-        QVERIFY2(at < 1000, "the operation never ends");
-        MailboxFolder pf;
-        layOut(op, pf);
-        QProcess killed;
-        killed.start(QCoreApplication::applicationFilePath(),
-                     {"--kill-at", QString::number(at), pf.path(), op});
-        QVERIFY(killed.waitForFinished(30000));
-        const bool done = killed.exitStatus() == QProcess::NormalExit;
-        if (done)
-            QCOMPARE(killed.exitCode(), 0);
-        else
-            ++kills;
-        // The next start.
-        RemoveCrashLeftovers(pf.path());
-        QVERIFY(RecoverForwarding());
-        const QString wrong = judge(op, files(pf.path()));
-        QVERIFY2(wrong.isEmpty(),
-                 qPrintable(QString("killed before step %1: %2").arg(at).arg(wrong)));
-        if (done)
-            break;
+    for (const bool named : {false, true}) {
+        int kills = 0;
+        for (int at = 1;; ++at) {
+            QVERIFY2(at < 1000, "the operation never ends");
+            MailboxFolder pf;
+            layOut(op, pf);
+            QProcess killed;
+            if (named) {
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert("CRASHTEST_NAMED_TEMPORARIES", "1");
+                killed.setProcessEnvironment(env);
+            }
+            killed.start(QCoreApplication::applicationFilePath(),
+                         {"--kill-at", QString::number(at), pf.path(), op});
+            QVERIFY(killed.waitForFinished(30000));
+            const bool done = killed.exitStatus() == QProcess::NormalExit;
+            if (done)
+                QCOMPARE(killed.exitCode(), 0);
+            else
+                ++kills;
+            // The next start.
+            RemoveCrashLeftovers(pf.path());
+            QVERIFY(RecoverForwarding());
+            const QString wrong = judge(op, files(pf.path()));
+            QVERIFY2(wrong.isEmpty(),
+                     qPrintable(QString("killed before step %1: %2").arg(at).arg(wrong)));
+            if (done)
+                break;
+        }
+        QVERIFY2(kills >= least, qPrintable(QString::number(kills)));
+        qInfo("%s%s: killed at each of %d steps", qPrintable(op),
+              named ? " (named temporaries)" : "", kills);
     }
-    QVERIFY2(kills >= least, qPrintable(QString::number(kills)));
-    qInfo("%s: killed at each of %d steps", qPrintable(op), kills);
 }
 
 // A file of the records' names that we did not write is no record: the
