@@ -41,6 +41,8 @@ QPushButton *addToggle(QGridLayout *grid, int row, const QString &name, const QS
     QWidget *parent = grid->parentWidget();
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
+    // Enter in a text box must not flip a setting.
+    button->setAutoDefault(false);
     auto *label = new QLabel(statusCaption, parent);
     status = new QLabel(parent);
     status->setObjectName(labelName);

@@ -98,6 +98,8 @@ frmDialFaxSetup::frmDialFaxSetup(QWidget *parent) : QDialog(parent)
     mg->addWidget(lblMultiStatus, 3, 1, Qt::AlignLeft);
     cmdToggleMulti = new QPushButton(QStringLiteral("Toggle Multilingual Messages"), messages);
     cmdToggleMulti->setObjectName(QStringLiteral("cmdToggleMulti"));
+    // Enter in a text box must not flip the setting.
+    cmdToggleMulti->setAutoDefault(false);
     mg->addWidget(cmdToggleMulti, 4, 0, 1, 2);
     auto *pictures = new QVBoxLayout;
     mh->addLayout(pictures);

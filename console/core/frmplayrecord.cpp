@@ -384,10 +384,12 @@ frmPlayRecord::frmPlayRecord(QWidget *parent) : QDialog(parent)
     List1->setGeometry(width() + 20, 24, 200, 120);
     Command1 = new QPushButton(QStringLiteral("Clear"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setAutoDefault(false);
     Command1->setGeometry(width() + 20, 148, 60, 20);
     connect(Command1, &QPushButton::clicked, List1, &QListWidget::clear);
     cmdPoke = new QPushButton(QStringLiteral("Poke"), this);
     cmdPoke->setObjectName(QStringLiteral("cmdPoke"));
+    cmdPoke->setAutoDefault(false);
     cmdPoke->setGeometry(width() + 90, 148, 60, 20);
     connect(cmdPoke, &QPushButton::clicked, this, [this] { cmdPoke_Click(); });
     // Out of sight and out of reach: Tab must not land in the link's box,

@@ -14,18 +14,25 @@
 #include <QToolButton>
 
 namespace {
-constexpr int kWidth = px(2895);
+constexpr int kDesignWidth = px(2895);
 constexpr int kHeight = px(4560);
-constexpr int kInner = kWidth - 12;
+const QString kStateCaption = QStringLiteral("Call Forwarding is");
+const char *const kNumberOptions[] = {"Ask Caller for Number", "Dial Number Below"};
 } // namespace
 
 frmCallForwarding::frmCallForwarding(QWidget *parent) : QDialog(parent)
 {
     setUpMailboxDialog(this, QStringLiteral("frmCallForwarding"), QStringLiteral("Call Forwarding"),
-                       QSize(kWidth, kHeight));
-    const TogglePanel toggle = makeTogglePanel(
-        this, QStringLiteral("cmdToggleCallFor"), QStringLiteral("Toggle Call Forwarding"),
-        QStringLiteral("Call Forwarding is"), QStringLiteral("lblOnOff"), kWidth);
+                       QSize(kDesignWidth, kHeight));
+    // Wider where the font needs it, so no caption is cut off.
+    int kWidth = qMax(kDesignWidth, TogglePanelWidth(this, kStateCaption));
+    for (const char *text : kNumberOptions)
+        kWidth = qMax(kWidth, OptionWidth(this, QLatin1String(text)) + 32);
+    const int kInner = kWidth - 12;
+    setFixedSize(kWidth, kHeight);
+    const TogglePanel toggle = makeTogglePanel(this, QStringLiteral("cmdToggleCallFor"),
+                                               QStringLiteral("Toggle Call Forwarding"),
+                                               kStateCaption, QStringLiteral("lblOnOff"), kWidth);
     cmdToggleCallFor = toggle.button;
     lblOnOff = toggle.state;
 
@@ -42,9 +49,8 @@ frmCallForwarding::frmCallForwarding(QWidget *parent) : QDialog(parent)
     auto *number = new QGroupBox(QStringLiteral("Forwarding Number"), this);
     number->setObjectName(QStringLiteral("fraForwardingNumber"));
     number->setGeometry(6, 170, kInner, 76);
-    m_number[0] = new QRadioButton(QStringLiteral("Ask Caller for Number"), number);
-    m_number[1] = new QRadioButton(QStringLiteral("Dial Number Below"), number);
     for (int i = 0; i < 2; ++i) {
+        m_number[size_t(i)] = new QRadioButton(QLatin1String(kNumberOptions[i]), number);
         m_number[size_t(i)]->setObjectName(QStringLiteral("optForwardNumber%1").arg(i));
         m_number[size_t(i)]->setGeometry(10, 18 + 18 * i, kInner - 20, 18);
     }

@@ -21,11 +21,10 @@
 
 namespace {
 
-constexpr int kWidth = px(7455);
+constexpr int kDesignWidth = px(7455);
 constexpr int kFrameTop = 4;
-constexpr int kLeftWidth = 236;
-constexpr int kRightLeft = kLeftWidth + 10;
-constexpr int kRightWidth = kWidth - kRightLeft - 6;
+constexpr int kDesignLeftWidth = 236;
+constexpr int kStatusWordWidth = 56;
 constexpr int kTopHeight = 96;
 constexpr int kMiddleTop = kFrameTop + kTopHeight + 4;
 constexpr int kMiddleHeight = 92;
@@ -57,9 +56,14 @@ QCheckBox *check(QWidget *parent, const char *name, const QString &text, int top
 {
     auto *c = new QCheckBox(text, parent);
     c->setObjectName(QLatin1String(name));
-    c->setGeometry(10, top, kLeftWidth - 16, 22);
+    c->setGeometry(10, top, parent->width() - 16, 22);
     return c;
 }
+
+const char *const kRecordChecks[]
+    = {"Record Message", "Play Pre-Record Instructions", "Play Post-Record Options"};
+const char *const kStatusCaptions[] = {"Local Paging is", "Call Forwarding is",
+                                       "Message Forwarding is set to", "Fax Forwarding is set to"};
 
 } // namespace
 
@@ -67,7 +71,19 @@ frmVMBXOptions::frmVMBXOptions(QWidget *parent) : QDialog(parent)
 {
     setUpMailboxDialog(this, QStringLiteral("frmVMBXOptions"),
                        QStringLiteral("Voice Mailbox Options - ") + gCurrentMailbox,
-                       QSize(kWidth, kHeight));
+                       QSize(kDesignWidth, kHeight));
+    // The two columns widen where the font needs it: the record options by
+    // their checks, the status frame by its longest caption and its word.
+    int kLeftWidth = kDesignLeftWidth;
+    for (const char *text : kRecordChecks)
+        kLeftWidth = qMax(kLeftWidth, OptionWidth(this, QLatin1String(text)) + 16);
+    const int kRightLeft = kLeftWidth + 10;
+    int kRightWidth = kDesignWidth - kRightLeft - 6;
+    for (const char *text : kStatusCaptions)
+        kRightWidth = qMax(kRightWidth,
+                           10 + CaptionWidth(this, QLatin1String(text)) + 2 + kStatusWordWidth + 6);
+    const int kWidth = kRightLeft + kRightWidth + 6;
+    setFixedSize(kWidth, kHeight);
 
     fraSetup = frame(this, "fraSetup", QStringLiteral("Setup"),
                      QRect(6, kFrameTop, kLeftWidth, kTopHeight));
@@ -111,31 +127,31 @@ frmVMBXOptions::frmVMBXOptions(QWidget *parent) : QDialog(parent)
 
     fraRecordOptions = frame(this, "fraRecordOptions", QStringLiteral("Record Options"),
                              QRect(6, kMiddleTop, kLeftWidth, kMiddleHeight));
-    chkRecMessage = check(fraRecordOptions, "chkRecMessage", QStringLiteral("Record Message"), 20);
-    chkRecInstructions = check(fraRecordOptions, "chkRecInstructions",
-                               QStringLiteral("Play Pre-Record Instructions"), 42);
-    chkPostRecInst
-        = check(fraRecordOptions, "chkPostRecInst", QStringLiteral("Play Post-Record Options"), 64);
+    chkRecMessage = check(fraRecordOptions, "chkRecMessage", QLatin1String(kRecordChecks[0]), 20);
+    chkRecInstructions
+        = check(fraRecordOptions, "chkRecInstructions", QLatin1String(kRecordChecks[1]), 42);
+    chkPostRecInst = check(fraRecordOptions, "chkPostRecInst", QLatin1String(kRecordChecks[2]), 64);
 
     fraStatus = frame(this, "fraStatus", QStringLiteral("Options Status"),
                       QRect(kRightLeft, kMiddleTop, kRightWidth, kMiddleHeight));
-    const int wordLeft = kRightWidth - 62;
+    const int wordLeft = kRightWidth - kStatusWordWidth - 6;
     const struct
     {
-        const char *caption, *name, *accessible;
+        const char *name, *accessible;
         QLabel **label;
     } lines[] = {
-        {"Local Paging is", "lblPageOnOff", "Local paging", &lblPageOnOff},
-        {"Call Forwarding is", "lblCallForwardOnOff", "Call forwarding", &lblCallForwardOnOff},
-        {"Message Forwarding is set to", "lblMsgForwardOnOff", "Message forwarding",
-         &lblMsgForwardOnOff},
-        {"Fax Forwarding is set to", "lblFaxForwardOnOff", "Fax forwarding", &lblFaxForwardOnOff},
+        {"lblPageOnOff", "Local paging", &lblPageOnOff},
+        {"lblCallForwardOnOff", "Call forwarding", &lblCallForwardOnOff},
+        {"lblMsgForwardOnOff", "Message forwarding", &lblMsgForwardOnOff},
+        {"lblFaxForwardOnOff", "Fax forwarding", &lblFaxForwardOnOff},
     };
     int top = 20;
-    for (const auto &line : lines) {
-        captionLabel(fraStatus, QLatin1String(line.caption), QRect(10, top, wordLeft - 12, 18));
-        *line.label = statusLabel(fraStatus, QLatin1String(line.name),
-                                  QLatin1String(line.accessible), QRect(wordLeft, top, 56, 18));
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        captionLabel(fraStatus, QLatin1String(kStatusCaptions[i]),
+                     QRect(10, top, wordLeft - 12, 18));
+        *lines[i].label = statusLabel(fraStatus, QLatin1String(lines[i].name),
+                                      QLatin1String(lines[i].accessible),
+                                      QRect(wordLeft, top, kStatusWordWidth, 18));
         top += 17;
     }
 

@@ -88,7 +88,7 @@ frmCallerID::frmCallerID(QWidget *parent) : QDialog(parent)
     lblCallerIDStatus = new QLabel(QStringLiteral("OFF"), top);
     lblCallerIDStatus->setObjectName(QStringLiteral("lblCallerIDStatus"));
     lblCallerIDStatus->setGeometry(262, 6, 60, 24);
-    lblCallerIDStatus->setAccessibleName(QStringLiteral("Caller ID status"));
+    lblCallerIDStatus->setAccessibleDescription(QStringLiteral("Caller ID status"));
     lblCallerIDStatus->setStyleSheet(QStringLiteral("color: blue"));
 
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -311,7 +311,7 @@ frmCallerIDEntry::frmCallerIDEntry(frmCallerID *list) : QDialog(list), mList(lis
     const auto bordered = [vector](const char *name, const QString &role, int top) {
         auto *l = new QLabel(vector);
         l->setObjectName(QLatin1String(name));
-        l->setAccessibleName(role);
+        l->setAccessibleDescription(role);
         l->setFrameStyle(QFrame::Box | QFrame::Plain);
         l->setGeometry(124, top, vector->width() - 132, 22);
         return l;

@@ -51,14 +51,21 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QtTest>
 
@@ -112,6 +119,12 @@ private slots:
 
     void controlsNamedForScreenReaders_data() { everyWindow(); }
     void controlsNamedForScreenReaders();
+    void enterClicksNoButton_data() { everyWindow(); }
+    void enterClicksNoButton();
+    void labelsHoldTheirText_data() { everyWindow(); }
+    void labelsHoldTheirText();
+    void labelsReadOutTheirText_data() { everyWindow(); }
+    void labelsReadOutTheirText();
 
     void closeBoxWritesNothing_data();
     void closeBoxWritesNothing();
@@ -257,6 +270,136 @@ void tst_Conventions::controlsNamedForScreenReaders()
         QVERIFY2(!s->accessibleName().isEmpty(), qPrintable(s->objectName()));
         QVERIFY2(!spins.contains(s->accessibleName()), qPrintable(s->accessibleName()));
         spins << s->accessibleName();
+    }
+}
+
+namespace {
+// Shows the window as the user sees it, laid out and active.
+bool showActive(QWidget *w)
+{
+    w->show();
+    QApplication::setActiveWindow(w);
+    return QTest::qWaitForWindowActive(w);
+}
+
+// What a label shows: its mnemonic marker is drawn as an underline.
+QString shownText(const QLabel *l)
+{
+    QString t = l->text();
+    if (l->buddy())
+        t.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+    return t;
+}
+
+bool plainLabel(const QLabel *l)
+{
+    return !l->text().isEmpty() && Qt::mightBeRichText(l->text()) == false && l->pixmap().isNull();
+}
+} // namespace
+
+// Enter in a text box is the box's own: no button of a console window is a
+// default, so no toggle or Save is clicked by it.
+void tst_Conventions::enterClicksNoButton()
+{
+    QFETCH(Factory, factory);
+    ProgramFolder pf;
+    BoxRecorder boxes;
+    const std::unique_ptr<QWidget> w = factory();
+    QVERIFY(showActive(w.get()));
+    QStringList clicked;
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+        connect(b, &QAbstractButton::clicked, w.get(),
+                [&clicked, b] { clicked << b->objectName(); });
+    for (QPushButton *b : w->findChildren<QPushButton *>()) {
+        QVERIFY2(!b->autoDefault(), qPrintable(b->objectName() + b->text()));
+        QVERIFY2(!b->isDefault(), qPrintable(b->objectName() + b->text()));
+    }
+    for (QLineEdit *box : w->findChildren<QLineEdit *>()) {
+        if (!box->isVisible() || !box->isEnabled() || !w->isVisible())
+            continue;
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClick(box, Qt::Key_Enter);
+    }
+    QVERIFY2(clicked.isEmpty(), qPrintable(clicked.join(QLatin1Char(' '))));
+}
+
+// A caption is never cut off: each label is as wide as the text it shows,
+// under the desktop's own font and under each of the common desktop fonts.
+void tst_Conventions::labelsHoldTheirText()
+{
+    QFETCH(Factory, factory);
+    ProgramFolder pf;
+    BoxRecorder boxes;
+    const QFont desktop = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
+    for (const QString &family : {QString(), QStringLiteral("DejaVu Sans"),
+                                  QStringLiteral("Noto Sans"), QStringLiteral("Liberation Sans")}) {
+        QFont font = desktop;
+        if (!family.isEmpty()) {
+            QVERIFY2(QFontDatabase::hasFamily(family), qPrintable(family));
+            font.setFamilies({family});
+        }
+        QApplication::setFont(font);
+        const std::unique_ptr<QWidget> w = factory();
+        QVERIFY(showActive(w.get()));
+        const QString in = QStringLiteral(" in ") + QFontInfo(w->font()).family();
+        for (QLabel *l : w->findChildren<QLabel *>()) {
+            if (!l->isVisible() || !plainLabel(l))
+                continue;
+            const QRect room = l->contentsRect().marginsRemoved(
+                QMargins(l->margin(), l->margin(), l->margin(), l->margin()));
+            const QFontMetrics fm(l->font());
+            const QString what = l->objectName() + QLatin1Char(' ') + l->text() + in;
+            if (!l->wordWrap()) {
+                const int need = fm.horizontalAdvance(shownText(l));
+                QVERIFY2(
+                    need <= room.width(),
+                    qPrintable(what
+                               + QStringLiteral(": needs %1, has %2").arg(need).arg(room.width())));
+                continue;
+            }
+            // A wrapped caption keeps every line; the last line's descent
+            // may touch the frame.
+            const QRect need = fm.boundingRect(room.left(), room.top(), room.width(), 100000,
+                                               Qt::TextWordWrap, shownText(l));
+            QVERIFY2(need.height() - fm.descent() <= room.height(),
+                     qPrintable(what
+                                + QStringLiteral(": needs %1 high, has %2")
+                                      .arg(need.height())
+                                      .arg(room.height())));
+        }
+        // An option's or a check's caption sits beside its mark.
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+            if (!b->isVisible() || b->text().isEmpty()
+                || !(qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b)))
+                continue;
+            QVERIFY2(b->sizeHint().width() <= b->width(),
+                     qPrintable(b->objectName() + QLatin1Char(' ') + b->text() + in
+                                + QStringLiteral(": needs %1, has %2")
+                                      .arg(b->sizeHint().width())
+                                      .arg(b->width())));
+        }
+    }
+}
+
+// A label that shows a value (a status word, a chosen function) is read out
+// as that value; what it means goes in its description.
+void tst_Conventions::labelsReadOutTheirText()
+{
+    QFETCH(Factory, factory);
+    ProgramFolder pf;
+    BoxRecorder boxes;
+    const std::unique_ptr<QWidget> w = factory();
+    QVERIFY(showActive(w.get()));
+    for (QLabel *l : w->findChildren<QLabel *>()) {
+        if (!l->isVisible() || !plainLabel(l))
+            continue;
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(l);
+        QVERIFY(a);
+        QVERIFY2(a->text(QAccessible::Name) == shownText(l),
+                 qPrintable(l->objectName() + QLatin1Char(' ') + l->text()
+                            + QStringLiteral(" read as ") + a->text(QAccessible::Name)));
     }
 }
 
