@@ -322,10 +322,12 @@ frmPlayRecord::frmPlayRecord(QWidget *parent) : QDialog(parent)
     // between circle and digit the last digit is cut off and each digit runs
     // into the next circle.
     Frame3D1->setStyleSheet(QStringLiteral("QRadioButton { spacing: 2px; }"));
+    // Below the caption, which some fonts make taller than the design's.
+    const int chanTop = qMax(22, Frame3D1->contentsRect().top());
     for (int n = 1; n <= 8; ++n) {
         optChan[n] = new QRadioButton(channelDigit(n), Frame3D1);
         optChan[n]->setObjectName(QStringLiteral("optChan%1").arg(n));
-        optChan[n]->setGeometry(6 + (n - 1) * 26, 22, 26, 22);
+        optChan[n]->setGeometry(6 + (n - 1) * 26, chanTop, 26, 22);
         connect(optChan[n], &QRadioButton::clicked, this, [this, n] { optChan_Click(n); });
     }
     optChan[1]->setChecked(true);

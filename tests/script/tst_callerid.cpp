@@ -754,7 +754,11 @@ void tst_CallerId::layout()
     QCOMPARE(w.windowTitle(), QStringLiteral("Caller ID Setup"));
     QVERIFY(w.font().bold());
     QCOMPARE(w.cmdToggleCID->text(), QStringLiteral("Toggle Caller ID"));
-    QVERIFY(w.lstCallerID->font().fixedPitch() || QFontInfo(w.lstCallerID->font()).fixedPitch());
+    // The columns need every character as wide as the next; some monospace
+    // fonts (Noto Sans Mono) do not call themselves fixed-pitch.
+    const QFontMetrics list(w.lstCallerID->font());
+    for (const QChar c : QStringLiteral("iWm0-*. ABZ9"))
+        QCOMPARE(list.horizontalAdvance(c), list.horizontalAdvance(QLatin1Char('M')));
     const QList<QToolButton *> row {w.cmdAdd, w.cmdEdit, w.cmdDelete, w.cmdCancel, w.cmdExit};
     const QStringList names {"Add", "Edit", "Delete", "Cancel", "Exit"};
     for (int i = 0; i < row.size(); ++i) {
