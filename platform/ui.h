@@ -70,6 +70,17 @@ void setTypingLimit(QLineEdit *box, int maxLength);
 // where the box's typing rules would refuse it. Any other change, also a
 // plain setText, is judged by the rules.
 void setProgramText(QLineEdit *box, const QString &text);
+// The box's typing limit (0: none).
+int typingLimit(const QLineEdit *box);
+// True when the box holds more than its typing limit through a path around
+// its filter (UI automation, a screen reader's text interface) rather than
+// as the program put it there: a Save refuses such a value.
+bool overTypingLimit(const QLineEdit *box);
+// At the first box of window that is over its typing limit, a box titled
+// title says "<the box's accessible name> can have at most N characters."
+// and the box takes the focus; false then. The windows' Saves call it
+// before they write anything.
+bool checkTypingLimits(QWidget *window, const QString &title);
 
 inline const QString kDigits = QStringLiteral("0123456789");
 // Dial strings: digits, the pause comma, ! # and *.

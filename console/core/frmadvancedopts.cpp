@@ -223,6 +223,9 @@ void frmAdvancedOpts::cmdFunction5_Click()
 
 void frmAdvancedOpts::cmdSave_Click()
 {
+    // A value set around a box's key filter is refused before anything is written.
+    if (!plat::checkTypingLimits(this, windowTitle()))
+        return;
     bool saved = false;
     {
         plat::Hourglass wait;

@@ -257,6 +257,9 @@ void frmDialFaxSetup::cmdAdvancedOpts_Click()
 
 void frmDialFaxSetup::cmdSave_Click()
 {
+    // A value set around a box's key filter is refused before anything is written.
+    if (!plat::checkTypingLimits(this, windowTitle()))
+        return;
     if (save())
         accept();
 }

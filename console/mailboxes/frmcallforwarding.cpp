@@ -82,6 +82,9 @@ frmCallForwarding::frmCallForwarding(QWidget *parent) : QDialog(parent)
 
 void frmCallForwarding::save()
 {
+    // A value set around a box's key filter is refused before anything is written.
+    if (!plat::checkTypingLimits(this, windowTitle()))
+        return;
     const MailboxProfile before = gMailboxProfile;
     const bool on = lblOnOff->text() == QLatin1String("ON");
     gMailboxProfile.item(24) = on ? QStringLiteral("2") : QStringLiteral("0");

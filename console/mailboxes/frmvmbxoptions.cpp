@@ -237,6 +237,8 @@ void frmVMBXOptions::save()
     // Save is reached without leaving the greeting box: its rule applies here too.
     if (!CheckFileNameBox(txtGreeting, NameRule::NoComma))
         return;
+    if (!plat::checkTypingLimits(this, QStringLiteral("Voice Mailbox Options")))
+        return;
     const MailboxProfile before = gMailboxProfile;
     gMailboxProfile.item(1) = txtPassword->text();
     gMailboxProfile.item(2) = txtGreeting->text();

@@ -365,6 +365,9 @@ void frmCallerIDEntry::upperCaseName()
 
 void frmCallerIDEntry::addClicked()
 {
+    // A value set around a box's key filter would shift the number's parts.
+    if (!plat::checkTypingLimits(this, QStringLiteral("Caller ID Number")))
+        return;
     for (QLineEdit *b : {txtCallerIDAC, txtCallerIDPrefix, txtCallerIDNum}) {
         if (b->text().size() < (b == txtCallerIDNum ? 4 : 3)) {
             plat::messageBox(this, QStringLiteral("A complete phone number must be entered."),

@@ -80,6 +80,9 @@ frmMsgExts::frmMsgExts(QWidget *parent) : QDialog(parent), m_menuName(Multilingu
 
 void frmMsgExts::save()
 {
+    // A value set around a box's key filter is refused before anything is written.
+    if (!plat::checkTypingLimits(this, windowTitle()))
+        return;
     plat::Hourglass hourglass;
     // The menu's name becomes NAME.DAT beside the key maps and system files.
     if (!CheckNodeName(m_menuName, this))

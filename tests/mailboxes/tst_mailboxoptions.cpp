@@ -19,6 +19,7 @@
 #include "console/script/nodeopeners.h"
 #include "console/script/scriptindex.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -73,6 +74,9 @@ private slots:
     void refusedGreeting_data();
     void refusedGreeting();
     void passwordRefusesCommaAndQuote();
+    void saveChecksLengths_data();
+    void saveChecksLengths();
+    void storedLongGreetingKept();
     void forwardingButtons();
     void openedFromNodeEditorKeys();
     void missingProfileSaysSo();
@@ -340,6 +344,65 @@ void tst_MailboxOptions::passwordRefusesCommaAndQuote()
     QCOMPARE(w.txtPassword->text(), QStringLiteral("1234567890"));
     QTest::mouseClick(w.cmdSave, Qt::LeftButton);
     QVERIFY(pf->read("JOHN/PROFILE.DAT").startsWith("1234567890,GREETING,1,"));
+}
+
+void tst_MailboxOptions::saveChecksLengths_data()
+{
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("greeting of 9") << "txtGreeting"
+                                   << "ABCDEFGHI"
+                                   << "Greeting can have at most 8 characters.";
+    QTest::newRow("greeting of 11") << "txtGreeting"
+                                    << "ABCDEFGHIJK"
+                                    << "Greeting can have at most 8 characters.";
+    QTest::newRow("password of 11") << "txtPassword"
+                                    << "12345678901"
+                                    << "Password can have at most 10 characters.";
+}
+
+// A value put into a box around its key filter (here through the
+// accessibility interface, as a screen reader or UI automation does) is
+// checked at Save against the box's limit: nothing is written.
+void tst_MailboxOptions::saveChecksLengths()
+{
+    QFETCH(QString, boxName);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    pf->write("JOHN/PROFILE.DAT", kTemplate);
+    gCurrentMailbox = "JOHN";
+    BoxRecorder boxes;
+    frmVMBXOptions w;
+    w.show();
+    auto *box = w.findChild<QLineEdit *>(boxName);
+    QVERIFY(box);
+    QAccessible::queryAccessibleInterface(box)->editableTextInterface()->replaceText(
+        0, int(box->text().size()), value);
+    QCOMPARE(box->text(), value);
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+    QVERIFY(w.isVisible());
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().text, message);
+    QCOMPARE(boxes.last().title, QStringLiteral("Voice Mailbox Options"));
+    QCOMPARE(pf->read("JOHN/PROFILE.DAT"), kTemplate);
+    QVERIFY(!pf->exists("MBXVCTRS.CFG"));
+}
+
+// A stored greeting longer than the box is shown and saved whole while
+// nobody changes it.
+void tst_MailboxOptions::storedLongGreetingKept()
+{
+    pf->write("JOHN/PROFILE.DAT", profileWith({{2, "GREETINGS"}, {1, "12345678901"}}));
+    gCurrentMailbox = "JOHN";
+    BoxRecorder boxes;
+    frmVMBXOptions w;
+    w.show();
+    QCOMPARE(w.txtGreeting->text(), QStringLiteral("GREETINGS"));
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+    QCOMPARE(boxes.count(), 0);
+    QVERIFY(!w.isVisible());
+    QVERIFY(pf->read("JOHN/PROFILE.DAT").startsWith("12345678901,GREETINGS,"));
 }
 
 void tst_MailboxOptions::forwardingButtons()

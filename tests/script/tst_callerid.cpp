@@ -14,6 +14,7 @@
 #include "widgets.h"
 #include "writefaults.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -98,6 +99,8 @@ private slots:
     void cancelAndCloseWriteNothing_data();
     void cancelAndCloseWriteNothing();
     void refusedNumbers();
+    void numberBoxesCheckedAtAdd_data();
+    void numberBoxesCheckedAtAdd();
     void refusedDuplicate();
     void duplicatesInTheFileStillLoad();
     void emptyListBoxes();
@@ -745,6 +748,49 @@ void tst_CallerId::fullDisk()
     QVERIFY(w.isVisible());
     QCOMPARE(pf.read("CID.GCD"), table);
     QCOMPARE(folderEntries(disk.path()), QStringList({".filler", "CID.GCD"}));
+}
+
+void tst_CallerId::numberBoxesCheckedAtAdd_data()
+{
+    QTest::addColumn<QString>("areaCode");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("area code of 4") << "5551"
+                                    << "SMITH"
+                                    << "Area code can have at most 3 characters.";
+    QTest::newRow("name of 9") << "555"
+                               << "SMITHSONS"
+                               << "Caller ID name can have at most 8 characters.";
+}
+
+// Values put into the boxes around their key filters (UI automation, a
+// screen reader's text interface) are checked against the boxes' limits
+// at Add, before the number is built from its three parts.
+void tst_CallerId::numberBoxesCheckedAtAdd()
+{
+    QFETCH(QString, areaCode);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    ProgramFolder pf;
+    BoxRecorder boxes;
+    frmCallerID w;
+    gEntryMode = kEntryAdd;
+    frmCallerIDEntry e(&w);
+    e.show();
+    const auto set = [](QLineEdit *box, const QString &text) {
+        QAccessible::queryAccessibleInterface(box)->editableTextInterface()->replaceText(
+            0, int(box->text().size()), text);
+        QCOMPARE(box->text(), text);
+    };
+    set(e.txtCallerIDAC, areaCode);
+    set(e.txtCallerIDPrefix, "123");
+    set(e.txtCallerIDNum, "456");
+    set(e.txtCallerIDName, name);
+    click(e.cmdAdd);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().text, message);
+    QVERIFY(e.isVisible());
+    QCOMPARE(w.lstCallerID->count(), 0);
 }
 
 void tst_CallerId::layout()

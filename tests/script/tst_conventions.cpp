@@ -47,8 +47,10 @@
 #include "console/script/nodeopeners.h"
 #include "console/script/nodepath.h"
 #include "platform/spinbutton.h"
+#include "platform/ui.h"
 
 #include <QAccessible>
+#include <QAccessibleInterface>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -128,6 +130,8 @@ private slots:
 
     void closeBoxWritesNothing_data();
     void closeBoxWritesNothing();
+    void saveChecksTypingLimits_data();
+    void saveChecksTypingLimits();
     void aboutBoxUnderHourglass();
     void promptPlayRecordUnderHourglass();
 };
@@ -511,6 +515,81 @@ void tst_Conventions::closeBoxWritesNothing()
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
     QCOMPARE(snapshot(pf), before);
     QVERIFY(gVoiceConfig == config);
+}
+
+void tst_Conventions::saveChecksTypingLimits_data()
+{
+    QTest::addColumn<Factory>("factory");
+    const QList<QPair<const char *, Factory>> windows {
+        {"frmComAddress", make<frmComAddress>()},
+        {"frmPlayOptions", make<frmPlayOptions>()},
+        {"frmRecordOptions", make<frmRecordOptions>()},
+        {"frmMsgExts", make<frmMsgExts>()},
+        {"frmAdvancedOpts", make<frmAdvancedOpts>()},
+        {"frmDialFaxSetup", make<frmDialFaxSetup>()},
+        {"frmVMBXOptions", makeForMailbox<frmVMBXOptions>()},
+        {"frmLocalPaging", makeForMailbox<frmLocalPaging>()},
+        {"frmMsgFaxForwarding", makeForMailbox<frmMsgFaxForwarding>()},
+    };
+    for (const auto &[name, factory] : windows)
+        QTest::newRow(name) << factory;
+}
+
+// A value longer than its box, put there around the key filter (UI
+// automation, a screen reader's text interface), is refused by Save with a
+// box naming the box; nothing is written.
+void tst_Conventions::saveChecksTypingLimits()
+{
+    QFETCH(Factory, factory);
+    int limited = 0;
+    for (int i = 0;; ++i) {
+        ProgramFolder pf;
+        pf.write(QStringLiteral("CONFIG.VOI"),
+                 "6,6,1,1,300,0,0,1,6,6,6,2\r\n0,0,0,0\r\n0,0,0,0\r\n"
+                 "MSG,0,0,0\r\n0,0,0\r\n0\r\n0\r\n");
+        pf.write(QStringLiteral("COM.DAT"), "1,4\r\n0,0,2,3\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n");
+        pf.write(QStringLiteral("ML.CFG"), "[CALLORA]\r\nCOM1=1016\r\nMULTILINGUAL=LANG\r\n");
+        gVoiceConfig = VoiceConfig();
+        BoxRecorder boxes;
+        const std::unique_ptr<QWidget> w = factory();
+        QVERIFY(showActive(w.get()));
+        QList<QLineEdit *> boxesWithLimits;
+        for (QLineEdit *box : w->findChildren<QLineEdit *>()) {
+            if (box->isVisible() && box->isEnabled() && !box->isReadOnly()
+                && plat::typingLimit(box) > 0)
+                boxesWithLimits << box;
+        }
+        if (i >= boxesWithLimits.size())
+            break;
+        QLineEdit *box = boxesWithLimits.at(i);
+        ++limited;
+        // A character the box takes, one more time than it takes by typing.
+        const auto *filter = qobject_cast<const plat::CharFilter *>(box->validator());
+        const QChar c = filter->allowed().isEmpty() ? QLatin1Char('A') : filter->allowed().at(0);
+        const QString value(plat::typingLimit(box) + 1, c);
+        const QMap<QString, QByteArray> before = snapshot(pf);
+        QAccessible::queryAccessibleInterface(box)->editableTextInterface()->replaceText(
+            0, int(box->text().size()), value);
+        QCOMPARE(box->text(), value);
+        auto *save = w->findChild<QToolButton *>(QStringLiteral("cmdSave"));
+        QVERIFY(save);
+        QTest::mouseClick(save, Qt::LeftButton);
+        const QString what = box->objectName();
+        if (box->text() != value) {
+            // The box's own rule put a value of the window's into it when
+            // Save took the focus (a volume above 11 becomes 11).
+            QVERIFY2(box->text().size() <= plat::typingLimit(box), qPrintable(what));
+            continue;
+        }
+        QVERIFY2(w->isVisible(), qPrintable(what));
+        QVERIFY2(boxes.count() >= 1, qPrintable(what));
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("%1 can have at most %2 characters.")
+                     .arg(box->accessibleName())
+                     .arg(plat::typingLimit(box)));
+        QVERIFY2(snapshot(pf) == before, qPrintable(what));
+    }
+    QVERIFY(limited > 0);
 }
 
 void tst_Conventions::aboutBoxUnderHourglass()
