@@ -142,6 +142,7 @@ frmCallerID::frmCallerID(QWidget *parent) : QDialog(parent)
 
     QList<CallerIdEntry> table;
     const CallerIdRead read = ReadCallerIdTable(table);
+    mTableUnreadable = read == CallerIdRead::Failed;
     for (const CallerIdEntry &e : table) {
         auto *item = new QListWidgetItem(CallerIdListLine(e));
         item->setData(Qt::UserRole, fieldsOf(e));
@@ -253,7 +254,9 @@ void frmCallerID::exitClicked()
     bool saved = false;
     {
         plat::Hourglass wait;
-        saved = WriteCallerIdTable(entries(), mDeletedNumbers)
+        // Writing the empty list of a table that could not be read would
+        // replace every entry it holds; the switch is ML.CFG's alone.
+        saved = (mTableUnreadable || WriteCallerIdTable(entries(), mDeletedNumbers))
             && WriteCallerIdSwitch(lblCallerIDStatus->text() == QLatin1String("ON"));
     }
     if (!saved) {
@@ -261,6 +264,10 @@ void frmCallerID::exitClicked()
                          QStringLiteral("Caller ID Setup"), plat::MsgIcon::Exclamation);
         return;
     }
+    if (mTableUnreadable)
+        plat::messageBox(this,
+                         QStringLiteral("CID.GCD could not be read, so it was left as it is."),
+                         QStringLiteral("Caller ID Setup"), plat::MsgIcon::Exclamation);
     accept();
 }
 

@@ -119,7 +119,8 @@ frmFOD::frmFOD(QWidget *parent) : QDialog(parent), mKind(gListKind), mGroup(gGro
     connect(cmdExit, &QToolButton::clicked, this, &frmFOD::exitEditor);
 
     QList<GroupEntry> entries;
-    if (!ReadGroupTable(mGroup, mKind, &entries))
+    mUnreadable = !ReadGroupTable(mGroup, mKind, &entries);
+    if (mUnreadable)
         plat::messageBox(this,
                          QStringLiteral("The group ") + mGroup + GroupFileExtension(mKind)
                              + QStringLiteral(" could not be read."),
@@ -232,6 +233,15 @@ void frmFOD::deleteEntry()
 
 void frmFOD::exitEditor()
 {
+    if (mUnreadable) {
+        // Writing the empty list would replace every entry the file holds.
+        plat::messageBox(this,
+                         QStringLiteral("The group ") + mGroup + GroupFileExtension(mKind)
+                             + QStringLiteral(" could not be read, so it was left as it is."),
+                         windowTitle(), plat::MsgIcon::Exclamation);
+        accept();
+        return;
+    }
     QList<GroupEntry> entries;
     for (int i = 0; i < lstFOD->count(); ++i)
         entries.append(entryAt(i));

@@ -14,6 +14,8 @@
 #include "widgets.h"
 #include "writefaults.h"
 
+#include "platform/datafile.h"
+
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,6 +93,7 @@ private slots:
     void firstOpeningWithoutTable();
     void statusComesFromMlCfg_data();
     void statusComesFromMlCfg();
+    void oversizedTableLeftAlone();
     void addWithVectorAndExit();
     void editReplacesTheLine();
     void editShowsNoVectorForAnEmptyTarget();
@@ -338,6 +341,7 @@ void tst_CallerId::statusComesFromMlCfg_data()
     QTest::addColumn<QString>("status");
     QTest::newRow("on") << QByteArray("[CALLORA]\r\nCID=CID\r\n") << false << "ON";
     QTest::newRow("on, table unreadable") << QByteArray("[CALLORA]\r\nCID=CID\r\n") << true << "ON";
+    QTest::newRow("off, table unreadable") << QByteArray("[CALLORA]\r\n") << true << "OFF";
     QTest::newRow("other value") << QByteArray("[CALLORA]\r\nCID=YES\r\n") << false << "OFF";
     QTest::newRow("absent") << QByteArray("[CALLORA]\r\n") << false << "OFF";
 }
@@ -364,10 +368,42 @@ void tst_CallerId::statusComesFromMlCfg()
     QCOMPARE(w.lblCallerIDStatus->text(),
              status == "ON" ? QStringLiteral("OFF") : QStringLiteral("ON"));
     click(w.cmdToggleCID);
-    if (unreadableTable)
-        return; // Exit would meet the folder in CID.GCD's place
     click(w.cmdExit);
+    QVERIFY(!w.isVisible());
     QCOMPARE(IsCallerIdOn(), status == "ON");
+    if (unreadableTable) {
+        // Never written back: Exit says so and the folder is still there.
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("CID.GCD could not be read, so it was left as it is."));
+        QVERIFY(QFileInfo(pf.path() + "/CID.GCD").isDir());
+        QVERIFY(!pf.exists("CIDVCTRS.CFG"));
+    }
+}
+
+// A CID.GCD over the read limit stays as it is through Exit, its numbers'
+// functions too, while the switch is saved.
+void tst_CallerId::oversizedTableLeftAlone()
+{
+    ProgramFolder pf;
+    pf.write("ML.CFG", "[CALLORA]\r\n");
+    const QByteArray vectors = "[CALLORA]\r\n5551234567=VOICE MAILBOX\r\n";
+    pf.write("CIDVCTRS.CFG", vectors);
+    pf.write("CID.GCD", "5551234567");
+    QFile f(pf.path() + "/CID.GCD");
+    QVERIFY(f.resize(plat::kDataFileReadLimit + 1));
+    BoxRecorder boxes;
+    frmCallerID w;
+    QCOMPARE(w.lstCallerID->count(), 0);
+    click(w.cmdToggleCID);
+    click(w.cmdExit);
+    QVERIFY(!w.isVisible());
+    QVERIFY(IsCallerIdOn());
+    QCOMPARE(boxes.count(), 2);
+    QCOMPARE(QFileInfo(f).size(), plat::kDataFileReadLimit + 1);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.read(10), QByteArray("5551234567"));
+    QCOMPARE(pf.read("CIDVCTRS.CFG"), vectors);
 }
 
 void tst_CallerId::addWithVectorAndExit()

@@ -9,7 +9,11 @@
 #include "console/script/frmfod.h"
 #include "console/script/grouptable.h"
 #include "console/script/nodeopeners.h"
+#include "platform/datafile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -244,6 +248,54 @@ private slots:
                  QStringLiteral("Delete Entry|There are no entries to delete."));
         QVERIFY(pf.exists("NEW.GFX"));
         QCOMPARE(pf.read("NEW.GFX"), QByteArray());
+    }
+
+    // A table that could not be read is never written back: Exit says so
+    // and leaves the file as it is, whatever was done in the window.
+    void unreadableTableLeftAlone_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("fax on demand over the read limit") << 1 << false;
+        QTest::newRow("message group over the read limit") << 2 << false;
+        QTest::newRow("mailbox group, a folder in its place") << 3 << true;
+    }
+    void unreadableTableLeftAlone()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, folder);
+        ProgramFolder pf;
+        const QString file = QStringLiteral("BIG") + GroupFileExtension(kind);
+        const QByteArray start = line("5551234", "PRICES").toLatin1() + "\r\n";
+        if (folder) {
+            QVERIFY(QDir(pf.path()).mkdir(file));
+        } else {
+            pf.write(file, start);
+            QFile f(pf.path() + '/' + file);
+            QVERIFY(f.resize(plat::kDataFileReadLimit + 1));
+        }
+        BoxRecorder boxes;
+        ModalDriver modal;
+        modal.then([](QDialog &d) {
+            QCOMPARE(lines(d), QStringList());
+            click(d, "cmdExit");
+            QVERIFY(!d.isVisible());
+        });
+        OpenGroupEditor(nullptr, kind, "BIG");
+        QCOMPARE(modal.opened.size(), 1);
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.boxes[0].text, "The group " + file + " could not be read.");
+        QCOMPARE(boxes.boxes[1].text,
+                 "The group " + file + " could not be read, so it was left as it is.");
+        const QFileInfo after(pf.path() + '/' + file);
+        if (folder) {
+            QVERIFY(after.isDir());
+        } else {
+            QCOMPARE(after.size(), plat::kDataFileReadLimit + 1);
+            QFile f(after.filePath());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.read(start.size()), start);
+        }
     }
 };
 
