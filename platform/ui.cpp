@@ -155,6 +155,14 @@ void setProgramText(QLineEdit *box, const QString &text)
     box->setProperty(kProgramText, text);
 }
 
+void setRuledText(QLineEdit *box, const QString &text)
+{
+    const bool programs = box->text() == box->property(kProgramText).toString();
+    setProgramText(box, text);
+    if (!programs)
+        box->setProperty(kProgramText, QVariant());
+}
+
 int typingLimit(const QLineEdit *box)
 {
     const auto *filter = qobject_cast<const CharFilter *>(box->validator());

@@ -70,6 +70,10 @@ void setTypingLimit(QLineEdit *box, int maxLength);
 // where the box's typing rules would refuse it. Any other change, also a
 // plain setText, is judged by the rules.
 void setProgramText(QLineEdit *box, const QString &text);
+// Puts the box's own text back changed by a rule of the program (upper
+// case), past its filters as setProgramText does; a value the user set
+// stays the user's, so a Save still judges it.
+void setRuledText(QLineEdit *box, const QString &text);
 // The box's typing limit (0: none).
 int typingLimit(const QLineEdit *box);
 // True when the box holds more than its typing limit through a path around

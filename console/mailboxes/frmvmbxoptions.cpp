@@ -235,9 +235,9 @@ void frmVMBXOptions::openForwarding(const QString &window, const QString &captio
 void frmVMBXOptions::save()
 {
     // Save is reached without leaving the greeting box: its rule applies here too.
-    if (!CheckFileNameBox(txtGreeting, NameRule::NoComma))
-        return;
     if (!plat::checkTypingLimits(this, QStringLiteral("Voice Mailbox Options")))
+        return;
+    if (!CheckFileNameBox(txtGreeting, NameRule::NoComma))
         return;
     const MailboxProfile before = gMailboxProfile;
     gMailboxProfile.item(1) = txtPassword->text();

@@ -367,7 +367,7 @@ void frmCallerIDEntry::upperCaseName()
 {
     const QString upper = UpperFileName(txtCallerIDName->text());
     if (upper != txtCallerIDName->text())
-        plat::setProgramText(txtCallerIDName, upper);
+        plat::setRuledText(txtCallerIDName, upper);
 }
 
 void frmCallerIDEntry::addClicked()

@@ -90,7 +90,7 @@ void frmMsgExts::save()
     MultilingualMenu menu;
     for (int i = 0; i < MultilingualMenu::kKeys; ++i) {
         QLineEdit *box = m_txtMsgExt[size_t(i)];
-        plat::setProgramText(box, UpperFileName(box->text()));
+        plat::setRuledText(box, UpperFileName(box->text()));
         // Save may be reached before a box was left, so the rule runs again.
         if (!CheckFileName(box->text(), NameRule::NoComma, this)) {
             box->setFocus();

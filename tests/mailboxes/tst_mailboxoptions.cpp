@@ -20,6 +20,7 @@
 #include "console/script/scriptindex.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -360,6 +361,11 @@ void tst_MailboxOptions::saveChecksLengths_data()
     QTest::newRow("password of 11") << "txtPassword"
                                     << "12345678901"
                                     << "Password can have at most 10 characters.";
+    // Upper-cased by the name rule when the box is left, it is still the
+    // user's value.
+    QTest::newRow("greeting of 9 in lower case") << "txtGreeting"
+                                                 << "abcdefghi"
+                                                 << "Greeting can have at most 8 characters.";
 }
 
 // A value put into a box around its key filter (here through the
@@ -377,9 +383,16 @@ void tst_MailboxOptions::saveChecksLengths()
     w.show();
     auto *box = w.findChild<QLineEdit *>(boxName);
     QVERIFY(box);
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    box->setFocus();
     QAccessible::queryAccessibleInterface(box)->editableTextInterface()->replaceText(
         0, int(box->text().size()), value);
     QCOMPARE(box->text(), value);
+    // The box is left before Save, so its leave rule has run.
+    (box == w.txtGreeting ? w.txtPassword : w.txtGreeting)->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(box->text(), value.toUpper());
     QTest::mouseClick(w.cmdSave, Qt::LeftButton);
     QVERIFY(w.isVisible());
     QCOMPARE(boxes.count(), 1);
