@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -248,6 +249,36 @@ private slots:
                  QStringLiteral("Delete Entry|There are no entries to delete."));
         QVERIFY(pf.exists("NEW.GFX"));
         QCOMPARE(pf.read("NEW.GFX"), QByteArray());
+    }
+
+    // The fax-on-demand lines keep their date in columns 33 to 41 and the
+    // time from column 42 in every locale.
+    void faxLineDateColumns_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("C") << "C"
+                           << "12/15/26";
+        QTest::newRow("Germany") << "de_DE"
+                                 << "15.12.26";
+    }
+    void faxLineDateColumns()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, shown);
+        ProgramFolder pf;
+        pf.write("PRICES.001", "1");
+        pf.write("PRICES.002", "2");
+        QFile page(pf.path() + "/PRICES.001");
+        QVERIFY(page.open(QIODevice::ReadWrite));
+        QVERIFY(page.setFileTime(QDateTime(QDate(2026, 12, 15), QTime(9, 5)),
+                                 QFileDevice::FileModificationTime));
+        page.close();
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        QCOMPARE(GroupListLine(kListFaxes, {"5551234", "PRICES"}, "<File Not Found>"),
+                 line("5551234", "PRICES") + "  " + shown + " 09:05a  2");
     }
 
     // A table that could not be read is never written back: Exit says so
