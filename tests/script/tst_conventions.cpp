@@ -20,6 +20,7 @@
 #include "console/core/openers.h"
 #include "console/core/playrecord.h"
 #include "console/core/setupwindows.h"
+#include "console/mailboxes/consolewindows.h"
 #include "console/mailboxes/frmcallforwarding.h"
 #include "console/mailboxes/frmforwardfaxmsg.h"
 #include "console/mailboxes/frmforwardtimes.h"
@@ -56,7 +57,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -68,6 +71,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QToolButton>
 #include <QtTest>
 
@@ -132,6 +136,7 @@ private slots:
     void closeBoxWritesNothing();
     void saveChecksTypingLimits_data();
     void saveChecksTypingLimits();
+    void everyOpenedWindowIsRegistered();
     void aboutBoxUnderHourglass();
     void promptPlayRecordUnderHourglass();
 };
@@ -590,6 +595,83 @@ void tst_Conventions::saveChecksTypingLimits()
         QVERIFY2(snapshot(pf) == before, qPrintable(what));
     }
     QVERIFY(limited > 0);
+}
+
+namespace {
+// The text of a call's parentheses, from the one at open.
+QString callArguments(const QString &text, qsizetype open)
+{
+    int depth = 0;
+    for (qsizetype i = open; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('('))
+            ++depth;
+        else if (text.at(i) == QLatin1Char(')') && --depth == 0)
+            return text.mid(open + 1, i - open - 1);
+    }
+    return {};
+}
+} // namespace
+
+// No window name the console opens is left without its opener, so the
+// "not available yet" box never shows: every name handed to OpenWindow, or
+// to the helpers that hand their name parameter on to it, is registered
+// once the console has registered its windows.
+void tst_Conventions::everyOpenedWindowIsRegistered()
+{
+    RegisterConsoleWindows();
+    const QString root = qEnvironmentVariable("CALLORA_SOURCE_DIR") + QStringLiteral("/console");
+    QVERIFY2(QDir(root).exists(), qPrintable(root));
+    // The helpers pass on the parameter named here.
+    const QMap<QString, QString> helpers {
+        {QStringLiteral("openFromMainWindow"), QStringLiteral("windowName")},
+        {QStringLiteral("openForwarding"), QStringLiteral("window")},
+        {QStringLiteral("openMailboxWindow"), QStringLiteral("window")},
+        {QStringLiteral("openOptions"), QStringLiteral("window")},
+        {QStringLiteral("openFaxDialog"), QStringLiteral("window")},
+    };
+    const QRegularExpression call(QStringLiteral("\\b(OpenWindow|") + helpers.keys().join('|')
+                                  + QStringLiteral(")\\s*\\("));
+    const QRegularExpression literal(QStringLiteral("\"(frm[A-Za-z]+)\""));
+    const QRegularExpression comment(QStringLiteral("//[^\n]*"));
+    QSet<QString> names;
+    QDirIterator files(root, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (path.endsWith(QLatin1String("/openers.cpp")))
+            continue;
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll()).remove(comment);
+        for (auto m = call.globalMatch(text); m.hasNext();) {
+            const QRegularExpressionMatch c = m.next();
+            const QString args = callArguments(text, c.capturedEnd() - 1);
+            // A helper's own definition names its parameters' types; a
+            // function of the same name without arguments opens by no name.
+            if (args.contains(QLatin1String("const ")) || args.trimmed().isEmpty())
+                continue;
+            const QString where = QFileInfo(path).fileName() + QStringLiteral(": ") + c.captured(1)
+                + QLatin1Char('(') + args.simplified() + QLatin1Char(')');
+            bool named = false;
+            for (auto l = literal.globalMatch(args); l.hasNext();) {
+                names.insert(l.next().captured(1));
+                named = true;
+            }
+            if (named)
+                continue;
+            // Without a name of its own the call passes on a helper's
+            // parameter; any other name could not be checked here.
+            const QString first = args.section(QLatin1Char(','), 0, 0).trimmed();
+            bool passedOn = false;
+            for (const QString &parameter : helpers) {
+                passedOn = passedOn || first == parameter
+                    || first == QStringLiteral("QLatin1String(%1)").arg(parameter);
+            }
+            QVERIFY2(c.captured(1) == QLatin1String("OpenWindow") && passedOn, qPrintable(where));
+        }
+    }
+    QVERIFY(names.size() > 20);
+    for (const QString &name : names)
+        QVERIFY2(HasWindowOpener(name), qPrintable(name));
 }
 
 void tst_Conventions::aboutBoxUnderHourglass()
