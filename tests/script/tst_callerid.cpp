@@ -17,6 +17,7 @@
 #include "platform/datafile.h"
 
 #include <QAccessible>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -178,6 +179,13 @@ void tst_CallerId::damagedRecords_data()
     QTest::newRow("too short for its number") << QByteArray("55512") << false << ""
                                               << ""
                                               << "";
+    QTest::newRow("a number of 9") << QByteArray("555123456\0SMITH\0   SALES\0", 26) << false << ""
+                                   << ""
+                                   << "";
+    QTest::newRow("a number of 11")
+        << QByteArray("55512345678\0SMITH\0  SALES\0", 27) << true << "5551234567"
+        << ""
+        << "SALES";
     QTest::newRow("number with a letter")
         << record("555123456X", "A", "B").chopped(2) << false << ""
         << ""
@@ -239,27 +247,47 @@ void tst_CallerId::readTable_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("vectors");
     QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("onDisk"); // the table's name in the folder
     const QByteArray two = record("5551234567", "SMITH", "SALES*") + record("800555****", "", "");
     const QByteArray vectors
         = kVectorsHeader + "5551234567=RECV FAX IN MBX\r\n800555****=NO VECTOR\r\n";
     const QStringList lines {"555-123-4567  SMITH     SALES     RECV FAX IN MBX",
                              "800-555-****                      NO VECTOR"};
-    QTest::newRow("two records") << two << vectors << lines;
-    QTest::newRow("without a final CR LF") << two.chopped(2) << vectors << lines;
-    QTest::newRow("LF line ends") << QByteArray(two).replace("\r\n", "\n") << vectors << lines;
+    const QString cid = QStringLiteral("CID.GCD");
+    QTest::newRow("two records") << two << vectors << lines << cid;
+    QTest::newRow("a table in another case") << two << vectors << lines << "cid.gcd";
+    QTest::newRow("without a final CR LF") << two.chopped(2) << vectors << lines << cid;
+    QTest::newRow("LF line ends") << QByteArray(two).replace("\r\n", "\n") << vectors << lines
+                                  << cid;
     QTest::newRow("damaged lines passed over") << "\r\n" + record("5551234567", "SMITH", "SALES*")
             + "JUNK\r\n" + record("800555****", "", "")
-                                               << vectors << lines;
+                                               << vectors << lines << cid;
+    // 640 records, 20 KB.
+    QByteArray big;
+    QStringList bigLines;
+    for (int i = 0; i < 640; ++i) {
+        const QByteArray number = QByteArray::number(5550000000LL + i);
+        big += record(number.constData(), "N" + QByteArray::number(i), "");
+        bigLines << QString::fromLatin1(number.left(3) + '-' + number.mid(3, 3) + '-'
+                                        + number.mid(6))
+                + "  " + QString("N%1").arg(i).leftJustified(8) + "  " + QString(8, ' ') + "  ";
+    }
+    QTest::newRow("a table over 16 KB") << big << QByteArray() << bigLines << cid;
     // The mark belongs to RECV FAX IN MBX only; only a trailing one goes.
     QTest::newRow("marks") << record("5551234567", "A", "SALES")
             + record("5551234568", "B", "PRICES*")
                            << kVectorsHeader
             + "5551234567=RECV FAX IN MBX\r\n5551234568=SEND FAX\r\n"
                            << QStringList {"555-123-4567  A         SALES     RECV FAX IN MBX",
-                                           "555-123-4568  B         PRICES*   SEND FAX"};
-    QTest::newRow("no key: no function") << record("5551234567", "SMITH", "") << QByteArray()
-                                         << QStringList {"555-123-4567  SMITH               "};
-    QTest::newRow("empty file") << QByteArray("") << QByteArray() << QStringList {};
+                                           "555-123-4568  B         PRICES*   SEND FAX"}
+                           << cid;
+    QTest::newRow("no key: no function")
+        << record("5551234567", "SMITH", "") << QByteArray()
+        << QStringList {"555-123-4567  SMITH               "} << cid;
+    QTest::newRow("empty file") << QByteArray("") << QByteArray() << QStringList {} << cid;
+    QTest::newRow("a Latin-1 name")
+        << record("5551234567", "CAF\xC9", "") << QByteArray()
+        << QStringList {"555-123-4567  CAF\u00C9                "} << cid;
 }
 
 void tst_CallerId::readTable()
@@ -267,8 +295,9 @@ void tst_CallerId::readTable()
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, vectors);
     QFETCH(QStringList, lines);
+    QFETCH(QString, onDisk);
     ProgramFolder pf;
-    pf.write("CID.GCD", file);
+    pf.write(onDisk, file);
     if (!vectors.isEmpty())
         pf.write("CIDVCTRS.CFG", vectors);
     QList<CallerIdEntry> entries;
@@ -282,6 +311,13 @@ void tst_CallerId::readTable()
     QCOMPARE(listLines(w.lstCallerID), lines);
     QCOMPARE(w.lstCallerID->currentRow(), lines.isEmpty() ? -1 : 0);
     QCOMPARE(boxes.count(), 0);
+    // Exit writes the table back under its own name, whole.
+    click(w.cmdExit);
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(QDir(pf.path()).entryList({"*.gcd"}, QDir::Files), QStringList {onDisk});
+    QList<CallerIdEntry> again;
+    QCOMPARE(ReadCallerIdTable(again), CallerIdRead::Read);
+    QCOMPARE(again, entries);
 }
 
 void tst_CallerId::writeTable()
@@ -300,6 +336,10 @@ void tst_CallerId::writeTable()
     QList<CallerIdEntry> back;
     QCOMPARE(ReadCallerIdTable(back), CallerIdRead::Read);
     QCOMPARE(back, entries);
+    // A number deleted and entered again keeps a key, with its new function.
+    QVERIFY(WriteCallerIdTable({{"5551234567", "SMITH", "", "HANG UP"}}, {"5551234567"}));
+    QCOMPARE(pf.read("CIDVCTRS.CFG"),
+             kVectorsHeader + "9995550000=PLAY MESSAGE\r\n5551234567=HANG UP\r\n");
     // An empty table is an empty file.
     QVERIFY(WriteCallerIdTable({}, {}));
     QCOMPARE(pf.read("CID.GCD"), QByteArray());
