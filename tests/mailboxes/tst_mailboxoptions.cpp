@@ -9,6 +9,7 @@
 #include "optionsfixture.h"
 #include "writefaults.h"
 
+#include "console/core/configfiles.h"
 #include "console/core/filenamerule.h"
 #include "console/core/openers.h"
 #include "console/core/playrecord.h"
@@ -49,6 +50,7 @@ class tst_MailboxOptions : public QObject
     Q_OBJECT
 
     std::unique_ptr<ProgramFolder> pf;
+    void failedSaveOnce(const QString &file, plat::WriteStep step, const QByteArray &vectors);
 
 private slots:
     void init()
@@ -269,7 +271,20 @@ void tst_MailboxOptions::failedSaveStaysOpen()
 {
     QFETCH(QString, file);
     QFETCH(plat::WriteStep, step);
-    const QByteArray vectors = "[CALLORA]\r\nJOHN=SEND FAX\r\n";
+    // The mailbox's key present, then absent: either is put back as it was.
+    for (const QByteArray &vectors : {QByteArray("[CALLORA]\r\nJOHN=SEND FAX\r\n"),
+                                      QByteArray("[CALLORA]\r\nSALES=PLAY MESSAGE\r\n")}) {
+        pf.reset(); // the folder's end puts the program folder back
+        pf = std::make_unique<ProgramFolder>();
+        failedSaveOnce(file, step, vectors);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void tst_MailboxOptions::failedSaveOnce(const QString &file, plat::WriteStep step,
+                                        const QByteArray &vectors)
+{
     pf->write("JOHN/PROFILE.DAT", kTemplate);
     pf->write("MBXVCTRS.CFG", vectors);
     gCurrentMailbox = "JOHN";
@@ -297,7 +312,7 @@ void tst_MailboxOptions::failedSaveStaysOpen()
     // Once the disk takes it again, the same Save goes through.
     QTest::mouseClick(w.cmdSave, Qt::LeftButton);
     QVERIFY(!w.isVisible());
-    QCOMPARE(pf->read("MBXVCTRS.CFG"), QByteArray("[CALLORA]\r\nJOHN=HANG UP\r\n"));
+    QCOMPARE(ReadConfigValue("JOHN", "MBXVCTRS.CFG"), QStringLiteral("HANG UP"));
     QVERIFY(pf->read("JOHN/PROFILE.DAT").startsWith("1234,GREETING,"));
 }
 
