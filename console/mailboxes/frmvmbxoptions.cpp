@@ -74,19 +74,19 @@ frmVMBXOptions::frmVMBXOptions(QWidget *parent) : QDialog(parent)
                        QSize(kDesignWidth, kHeight));
     // The two columns widen where the font needs it: the record options by
     // their checks, the status frame by its longest caption and its word.
-    int kLeftWidth = kDesignLeftWidth;
+    int leftWidth = kDesignLeftWidth;
     for (const char *text : kRecordChecks)
-        kLeftWidth = qMax(kLeftWidth, OptionWidth(this, QLatin1String(text)) + 16);
-    const int kRightLeft = kLeftWidth + 10;
-    int kRightWidth = kDesignWidth - kRightLeft - 6;
+        leftWidth = qMax(leftWidth, OptionWidth(this, QLatin1String(text)) + 16);
+    const int rightLeft = leftWidth + 10;
+    int rightWidth = kDesignWidth - rightLeft - 6;
     for (const char *text : kStatusCaptions)
-        kRightWidth = qMax(kRightWidth,
-                           10 + CaptionWidth(this, QLatin1String(text)) + 2 + kStatusWordWidth + 6);
-    const int kWidth = kRightLeft + kRightWidth + 6;
-    setFixedSize(kWidth, kHeight);
+        rightWidth = qMax(rightWidth,
+                          10 + CaptionWidth(this, QLatin1String(text)) + 2 + kStatusWordWidth + 6);
+    const int windowWidth = rightLeft + rightWidth + 6;
+    setFixedSize(windowWidth, kHeight);
 
     fraSetup = frame(this, "fraSetup", QStringLiteral("Setup"),
-                     QRect(6, kFrameTop, kLeftWidth, kTopHeight));
+                     QRect(6, kFrameTop, leftWidth, kTopHeight));
     captionLabel(fraSetup, QStringLiteral("Greeting"), QRect(10, 22, 70, 20));
     txtGreeting = new QLineEdit(fraSetup);
     txtGreeting->setObjectName(QStringLiteral("txtGreeting"));
@@ -96,7 +96,7 @@ frmVMBXOptions::frmVMBXOptions(QWidget *parent) : QDialog(parent)
     InstallFileNameRule(txtGreeting, NameRule::NoComma);
     cmdPlayRec = faceButton(fraSetup, "cmdPlayRec", QStringLiteral("Play or Record the Greeting"),
                             ButtonFace::PlayRecord);
-    cmdPlayRec->move(kLeftWidth - cmdPlayRec->width() - 8, 18);
+    cmdPlayRec->move(leftWidth - cmdPlayRec->width() - 8, 18);
     captionLabel(fraSetup, QStringLiteral("Password"), QRect(10, 48, 70, 20));
     txtPassword = new QLineEdit(fraSetup);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
@@ -106,13 +106,13 @@ frmVMBXOptions::frmVMBXOptions(QWidget *parent) : QDialog(parent)
     plat::setCharFilter(txtPassword, passwordCharacters(), 10);
     chkShowPassword = new QCheckBox(QStringLiteral("Show password"), fraSetup);
     chkShowPassword->setObjectName(QStringLiteral("chkShowPassword"));
-    chkShowPassword->setGeometry(84, 70, kLeftWidth - 90, 22);
+    chkShowPassword->setGeometry(84, 70, leftWidth - 90, 22);
     connect(chkShowPassword, &QCheckBox::toggled, this, [this](bool shown) {
         txtPassword->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
     });
 
     fraAction = frame(this, "fraAction", QStringLiteral("Action After Mailbox"),
-                      QRect(kRightLeft, kFrameTop, kRightWidth, kTopHeight));
+                      QRect(rightLeft, kFrameTop, rightWidth, kTopHeight));
     cmdVector = faceButton(fraAction, "cmdVector",
                            QStringLiteral("Choose the Action After Mailbox"), ButtonFace::Route);
     cmdVector->move(8, 30);
@@ -120,21 +120,21 @@ frmVMBXOptions::frmVMBXOptions(QWidget *parent) : QDialog(parent)
     captionLabel(fraAction, QStringLiteral("Vector"), QRect(56, 56, 64, 20));
     lblFunction = valueLabel(fraAction, QStringLiteral("lblFunction"),
                              QStringLiteral("Function after the mailbox"),
-                             QRect(122, 26, kRightWidth - 130, 20));
+                             QRect(122, 26, rightWidth - 130, 20));
     lblVector = valueLabel(fraAction, QStringLiteral("lblVector"),
                            QStringLiteral("Vector after the mailbox"),
-                           QRect(122, 56, kRightWidth - 130, 20));
+                           QRect(122, 56, rightWidth - 130, 20));
 
     fraRecordOptions = frame(this, "fraRecordOptions", QStringLiteral("Record Options"),
-                             QRect(6, kMiddleTop, kLeftWidth, kMiddleHeight));
+                             QRect(6, kMiddleTop, leftWidth, kMiddleHeight));
     chkRecMessage = check(fraRecordOptions, "chkRecMessage", QLatin1String(kRecordChecks[0]), 20);
     chkRecInstructions
         = check(fraRecordOptions, "chkRecInstructions", QLatin1String(kRecordChecks[1]), 42);
     chkPostRecInst = check(fraRecordOptions, "chkPostRecInst", QLatin1String(kRecordChecks[2]), 64);
 
     fraStatus = frame(this, "fraStatus", QStringLiteral("Options Status"),
-                      QRect(kRightLeft, kMiddleTop, kRightWidth, kMiddleHeight));
-    const int wordLeft = kRightWidth - kStatusWordWidth - 6;
+                      QRect(rightLeft, kMiddleTop, rightWidth, kMiddleHeight));
+    const int wordLeft = rightWidth - kStatusWordWidth - 6;
     const struct
     {
         const char *name, *accessible;
@@ -159,7 +159,7 @@ frmVMBXOptions::frmVMBXOptions(QWidget *parent) : QDialog(parent)
     panel->setObjectName(QStringLiteral("Panel3D1"));
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Raised);
-    panel->setGeometry(6, kPanelTop, kWidth - 12, kPanelHeight);
+    panel->setGeometry(6, kPanelTop, windowWidth - 12, kPanelHeight);
     cmdLocalPaging
         = faceButton(panel, "cmdLocalPaging", QStringLiteral("Local Paging"), ButtonFace::Paging);
     cmdMsgFaxForward = faceButton(panel, "cmdMsgFaxForward", QStringLiteral("Call Forwarding"),
