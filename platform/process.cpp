@@ -71,6 +71,99 @@ bool processAlive(qint64 pid)
     return true;
 }
 
+namespace {
+
+// The program's name without the variant Debian's alternatives add
+// (vim.basic, vim.tiny, nano-tiny).
+QString editorName(const QString &path)
+{
+    QString name = QFileInfo(path).fileName();
+    for (const char *variant : {".basic", ".tiny", ".nox", "-tiny", "-nox"}) {
+        if (name.endsWith(QLatin1String(variant)))
+            name.chop(qsizetype(qstrlen(variant)));
+    }
+    return name;
+}
+
+// A desktop entry that starts name in a terminal (Terminal=true).
+bool desktopEntryInTerminal(const QString &name)
+{
+    for (const QString &folder :
+         QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        const QDir dir(folder);
+        for (const QString &entry : dir.entryList({QStringLiteral("*.desktop")}, QDir::Files)) {
+            QFile f(dir.filePath(entry));
+            if (f.size() > 64 * 1024 || !f.open(QIODevice::ReadOnly))
+                continue;
+            bool terminal = false;
+            QString exec;
+            for (const QByteArray &raw : f.readAll().split('\n')) {
+                const QString line = QString::fromUtf8(raw).trimmed();
+                if (line.startsWith(QLatin1Char('[')) && !exec.isEmpty())
+                    break; // only the main group counts
+                if (line == QLatin1String("Terminal=true"))
+                    terminal = true;
+                else if (line.startsWith(QLatin1String("Exec=")))
+                    exec = QProcess::splitCommand(line.mid(5)).value(0);
+            }
+            if (terminal && !exec.isEmpty() && editorName(exec) == name)
+                return true;
+        }
+    }
+    return false;
+}
+
+// An editor that needs a terminal to show anything: the full-screen
+// editors that $VISUAL traditionally names, and any the desktop starts in
+// a terminal.
+bool runsInTerminal(const QString &program)
+{
+    static const QStringList known {
+        QStringLiteral("vi"),        QStringLiteral("vim"),   QStringLiteral("nvim"),
+        QStringLiteral("view"),      QStringLiteral("ex"),    QStringLiteral("nvi"),
+        QStringLiteral("elvis"),     QStringLiteral("nano"),  QStringLiteral("rnano"),
+        QStringLiteral("pico"),      QStringLiteral("ed"),    QStringLiteral("red"),
+        QStringLiteral("joe"),       QStringLiteral("jed"),   QStringLiteral("jmacs"),
+        QStringLiteral("jpico"),     QStringLiteral("jstar"), QStringLiteral("micro"),
+        QStringLiteral("mcedit"),    QStringLiteral("ne"),    QStringLiteral("kak"),
+        QStringLiteral("hx"),        QStringLiteral("helix"), QStringLiteral("mg"),
+        QStringLiteral("vis"),       QStringLiteral("zile"),  QStringLiteral("jove"),
+        QStringLiteral("e3"),        QStringLiteral("le"),    QStringLiteral("dte"),
+        QStringLiteral("emacs-nox"),
+    };
+    // vi is often a link to the editor it stands for.
+    for (const QString &path : {program, QFileInfo(program).canonicalFilePath()}) {
+        const QString name = editorName(path);
+        if (!name.isEmpty() && (known.contains(name) || desktopEntryInTerminal(name)))
+            return true;
+    }
+    return false;
+}
+
+// A terminal window to run a terminal editor in: $TERMINAL, else Debian's
+// x-terminal-emulator, else xterm; each takes the command after -e.
+QStringList terminalCommand()
+{
+    QStringList terminal = QProcess::splitCommand(qEnvironmentVariable("TERMINAL"));
+    for (const QString &name :
+         {terminal.value(0), QStringLiteral("x-terminal-emulator"), QStringLiteral("xterm")}) {
+        if (name.isEmpty())
+            continue;
+        const QString program
+            = name.contains(QLatin1Char('/')) ? name : QStandardPaths::findExecutable(name);
+        const QFileInfo fi(program);
+        if (program.isEmpty() || !fi.isFile() || !fi.isExecutable())
+            continue;
+        QStringList command {fi.absoluteFilePath()};
+        if (name == terminal.value(0))
+            command << terminal.mid(1);
+        return command << QStringLiteral("-e");
+    }
+    return {};
+}
+
+} // namespace
+
 QStringList textEditorCommand()
 {
     QStringList command = QProcess::splitCommand(qEnvironmentVariable("VISUAL"));
@@ -81,7 +174,11 @@ QStringList textEditorCommand()
         const QFileInfo fi(program);
         if (!program.isEmpty() && fi.isFile() && fi.isExecutable()) {
             command.first() = fi.absoluteFilePath();
-            return command;
+            if (!runsInTerminal(command.first()))
+                return command;
+            // Started without a terminal it would show nothing at all.
+            const QStringList terminal = terminalCommand();
+            return terminal.isEmpty() ? QStringList() : terminal + command;
         }
     }
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));

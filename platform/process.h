@@ -29,8 +29,10 @@ bool processAlive(qint64 pid);
 
 // The desktop's text editor as a program and its first arguments: $VISUAL
 // (a command line, split as a shell would split it, run without one) when
-// its program is found, else xdg-open, the desktop's handler. Empty when no
-// editor can be started.
+// its program is found, else xdg-open, the desktop's handler. An editor
+// that needs a terminal (vi, nano, or one whose desktop entry says so) runs
+// in a terminal window ($TERMINAL, x-terminal-emulator or xterm, with -e).
+// Empty when no editor can be started or shown.
 QStringList textEditorCommand();
 // Opens a text file in that editor, the path as one more argument, without
 // waiting for it. Returns a WinExec code: 2 when the file or the editor is

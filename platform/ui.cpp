@@ -1,5 +1,7 @@
 #include "ui.h"
 
+#include "messagebox.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -61,6 +63,11 @@ Q_CONSTRUCTOR_FUNCTION(installAccessibleNames)
 } // namespace
 
 namespace plat {
+
+namespace {
+// The text setProgramText last put into a box.
+const char *const kProgramText = "plat_programText";
+} // namespace
 
 void doEvents()
 {
@@ -147,6 +154,46 @@ void setProgramText(QLineEdit *box, const QString &text)
     box->setValidator(nullptr);
     box->setText(text);
     box->setValidator(filter);
+    box->setProperty(kProgramText, text);
+}
+
+void setRuledText(QLineEdit *box, const QString &text)
+{
+    const bool programs = box->text() == box->property(kProgramText).toString();
+    setProgramText(box, text);
+    if (!programs)
+        box->setProperty(kProgramText, QVariant());
+}
+
+int typingLimit(const QLineEdit *box)
+{
+    const auto *filter = qobject_cast<const CharFilter *>(box->validator());
+    return filter ? filter->maxLength() : 0;
+}
+
+bool overTypingLimit(const QLineEdit *box)
+{
+    const int limit = typingLimit(box);
+    // A stored value longer than the box stays whole until the user changes it.
+    return limit > 0 && box->text().size() > limit
+        && box->text() != box->property(kProgramText).toString();
+}
+
+bool checkTypingLimits(QWidget *window, const QString &title)
+{
+    for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
+        if (!overTypingLimit(box))
+            continue;
+        messageBox(window,
+                   QStringLiteral("%1 can have at most %2 characters.")
+                       .arg(box->accessibleName())
+                       .arg(typingLimit(box)),
+                   title, MsgIcon::Exclamation);
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
+    return true;
 }
 
 QString plainTextOf(const QPlainTextEdit *pane)

@@ -71,6 +71,21 @@ void setTypingLimit(QLineEdit *box, int maxLength);
 // where the box's typing rules would refuse it. Any other change, also a
 // plain setText, is judged by the rules.
 void setProgramText(QLineEdit *box, const QString &text);
+// Puts the box's own text back changed by a rule of the program (upper
+// case), past its filters as setProgramText does; a value the user set
+// stays the user's, so a Save still judges it.
+void setRuledText(QLineEdit *box, const QString &text);
+// The box's typing limit (0: none).
+int typingLimit(const QLineEdit *box);
+// True when the box holds more than its typing limit through a path around
+// its filter (UI automation, a screen reader's text interface) rather than
+// as the program put it there: a Save refuses such a value.
+bool overTypingLimit(const QLineEdit *box);
+// At the first box of window that is over its typing limit, a box titled
+// title says "<the box's accessible name> can have at most N characters."
+// and the box takes the focus; false then. The windows' Saves call it
+// before they write anything.
+bool checkTypingLimits(QWidget *window, const QString &title);
 
 // The pane's text as typed, paragraphs ended by "\n". Unlike
 // QPlainTextEdit::toPlainText, a non-breaking space stays one.

@@ -9,6 +9,7 @@ $SUDO apt-get install -y --no-install-recommends \
   build-essential cmake ninja-build pkg-config \
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6 \
   dbus dbus-x11 xvfb xauth x11-apps xdotool openbox \
+  fonts-dejavu-core fonts-noto-core fonts-noto-mono fonts-liberation2 \
   libgraphicsmagick++1-dev fonts-urw-base35 libpng-dev libtiff-dev libgif-dev \
   libjpeg-dev libdeflate-dev \
   graphicsmagick libvips-tools \

@@ -96,7 +96,7 @@ bool CheckFileName(const QString &text, NameRule rule, QWidget *parent)
 
 bool CheckFileNameBox(QLineEdit *box, NameRule rule)
 {
-    plat::setProgramText(box, UpperFileName(box->text()));
+    plat::setRuledText(box, UpperFileName(box->text()));
     const QString upper = box->text();
     if (CheckFileName(upper, rule, box->window()))
         return true;

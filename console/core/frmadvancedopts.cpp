@@ -42,6 +42,8 @@ QPushButton *addToggle(QGridLayout *grid, int row, const QString &name, const QS
     QWidget *parent = grid->parentWidget();
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
+    // Enter in a text box must not flip a setting.
+    button->setAutoDefault(false);
     auto *label = new QLabel(statusCaption, parent);
     status = new QLabel(parent);
     status->setObjectName(labelName);
@@ -222,6 +224,9 @@ void frmAdvancedOpts::cmdFunction5_Click()
 
 void frmAdvancedOpts::cmdSave_Click()
 {
+    // A value set around a box's key filter is refused before anything is written.
+    if (!plat::checkTypingLimits(this, windowTitle()))
+        return;
     if (!CheckConfigText(AdvancedOptionValues(shown()), kMlCfg,
                          QStringLiteral("Save Advanced Options"), this))
         return;

@@ -102,6 +102,9 @@ frmComAddress::frmComAddress(QWidget *parent) : QDialog(parent)
 
 void frmComAddress::cmdSave_Click()
 {
+    // A value set around a box's key filter is refused before anything is written.
+    if (!plat::checkTypingLimits(this, windowTitle()))
+        return;
     bool saved = true;
     {
         plat::Hourglass wait;

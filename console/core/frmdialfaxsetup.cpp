@@ -98,6 +98,8 @@ frmDialFaxSetup::frmDialFaxSetup(QWidget *parent) : QDialog(parent)
     mg->addWidget(lblMultiStatus, 3, 1, Qt::AlignLeft);
     cmdToggleMulti = new QPushButton(QStringLiteral("Toggle Multilingual Messages"), messages);
     cmdToggleMulti->setObjectName(QStringLiteral("cmdToggleMulti"));
+    // Enter in a text box must not flip the setting.
+    cmdToggleMulti->setAutoDefault(false);
     mg->addWidget(cmdToggleMulti, 4, 0, 1, 2);
     auto *pictures = new QVBoxLayout;
     mh->addLayout(pictures);
@@ -255,6 +257,9 @@ void frmDialFaxSetup::cmdAdvancedOpts_Click()
 
 void frmDialFaxSetup::cmdSave_Click()
 {
+    // A value set around a box's key filter is refused before anything is written.
+    if (!plat::checkTypingLimits(this, windowTitle()))
+        return;
     if (save())
         accept();
 }

@@ -67,6 +67,8 @@ frmLogFile::frmLogFile(QWidget *parent) : QDialog(parent)
     auto *sh = new QHBoxLayout(status);
     cmdLogFileOnOff = new QPushButton(QStringLiteral("Toggle Log File"), status);
     cmdLogFileOnOff->setObjectName(QStringLiteral("cmdLogFileOnOff"));
+    // Enter in the log name box must not switch logging off.
+    cmdLogFileOnOff->setAutoDefault(false);
     lblLogFileStatus = new QLabel(status);
     lblLogFileStatus->setObjectName(QStringLiteral("lblLogFileStatus"));
     lblLogFileStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -185,6 +185,7 @@ void frmMainScreen::buildLineButtons(QWidget *central)
     for (int n = 1; n <= 8; ++n) {
         auto *b = new QPushButton(QString::number(n), Panel3D2);
         b->setObjectName(QStringLiteral("cmdLoc%1").arg(n));
+        b->setAutoDefault(false);
         b->setAccessibleName(QStringLiteral("Line %1 local mode").arg(n));
         b->setToolTip(QStringLiteral("Put line %1 into local mode").arg(n));
         b->setGeometry(px(120 + 1080 * (n - 1)), px(120), px(1095), px(315));

@@ -70,6 +70,9 @@ frmPlayOptions::frmPlayOptions(QWidget *parent) : QDialog(parent)
 
 void frmPlayOptions::cmdSave_Click()
 {
+    // A value set around a box's key filter is refused before anything is written.
+    if (!plat::checkTypingLimits(this, windowTitle()))
+        return;
     SaveVoiceOptions(
         this,
         [this] {

@@ -322,10 +322,12 @@ frmPlayRecord::frmPlayRecord(QWidget *parent) : QDialog(parent)
     // between circle and digit the last digit is cut off and each digit runs
     // into the next circle.
     Frame3D1->setStyleSheet(QStringLiteral("QRadioButton { spacing: 2px; }"));
+    // Below the caption, which some fonts make taller than the design's.
+    const int chanTop = qMax(22, Frame3D1->contentsRect().top());
     for (int n = 1; n <= 8; ++n) {
         optChan[n] = new QRadioButton(channelDigit(n), Frame3D1);
         optChan[n]->setObjectName(QStringLiteral("optChan%1").arg(n));
-        optChan[n]->setGeometry(6 + (n - 1) * 26, 22, 26, 22);
+        optChan[n]->setGeometry(6 + (n - 1) * 26, chanTop, 26, 22);
         connect(optChan[n], &QRadioButton::clicked, this, [this, n] { optChan_Click(n); });
     }
     optChan[1]->setChecked(true);
@@ -384,10 +386,12 @@ frmPlayRecord::frmPlayRecord(QWidget *parent) : QDialog(parent)
     List1->setGeometry(width() + 20, 24, 200, 120);
     Command1 = new QPushButton(QStringLiteral("Clear"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setAutoDefault(false);
     Command1->setGeometry(width() + 20, 148, 60, 20);
     connect(Command1, &QPushButton::clicked, List1, &QListWidget::clear);
     cmdPoke = new QPushButton(QStringLiteral("Poke"), this);
     cmdPoke->setObjectName(QStringLiteral("cmdPoke"));
+    cmdPoke->setAutoDefault(false);
     cmdPoke->setGeometry(width() + 90, 148, 60, 20);
     connect(cmdPoke, &QPushButton::clicked, this, [this] { cmdPoke_Click(); });
     // Out of sight and out of reach: Tab must not land in the link's box,

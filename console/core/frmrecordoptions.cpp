@@ -88,6 +88,9 @@ frmRecordOptions::frmRecordOptions(QWidget *parent) : QDialog(parent)
 
 void frmRecordOptions::cmdSave_Click()
 {
+    // A value set around a box's key filter is refused before anything is written.
+    if (!plat::checkTypingLimits(this, windowTitle()))
+        return;
     SaveVoiceOptions(
         this,
         [this] {

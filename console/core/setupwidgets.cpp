@@ -110,6 +110,8 @@ StatusPanel makeStatusPanel(QWidget *parent)
     }
     p.button = new QPushButton(p.panel);
     p.button->setObjectName(QStringLiteral("cmdButton"));
+    // Shown only to continue after an error; Enter elsewhere never reaches it.
+    p.button->setAutoDefault(false);
     p.button->hide();
     return p;
 }

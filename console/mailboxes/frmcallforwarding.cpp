@@ -14,48 +14,54 @@
 #include <QToolButton>
 
 namespace {
-constexpr int kWidth = px(2895);
+constexpr int kDesignWidth = px(2895);
 constexpr int kHeight = px(4560);
-constexpr int kInner = kWidth - 12;
+const QString kStateCaption = QStringLiteral("Call Forwarding is");
+const char *const kNumberOptions[] = {"Ask Caller for Number", "Dial Number Below"};
 } // namespace
 
 frmCallForwarding::frmCallForwarding(QWidget *parent) : QDialog(parent)
 {
     setUpMailboxDialog(this, QStringLiteral("frmCallForwarding"), QStringLiteral("Call Forwarding"),
-                       QSize(kWidth, kHeight));
+                       QSize(kDesignWidth, kHeight));
+    // Wider where the font needs it, so no caption is cut off.
+    int windowWidth = qMax(kDesignWidth, TogglePanelWidth(this, kStateCaption));
+    for (const char *text : kNumberOptions)
+        windowWidth = qMax(windowWidth, OptionWidth(this, QLatin1String(text)) + 32);
+    const int inner = windowWidth - 12;
+    setFixedSize(windowWidth, kHeight);
     const TogglePanel toggle = makeTogglePanel(
         this, QStringLiteral("cmdToggleCallFor"), QStringLiteral("Toggle Call Forwarding"),
-        QStringLiteral("Call Forwarding is"), QStringLiteral("lblOnOff"), kWidth);
+        kStateCaption, QStringLiteral("lblOnOff"), windowWidth);
     cmdToggleCallFor = toggle.button;
     lblOnOff = toggle.state;
 
     auto *modes = new QGroupBox(QStringLiteral("Forwarding Mode"), this);
     modes->setObjectName(QStringLiteral("fraForwardingMode"));
-    modes->setGeometry(6, 76, kInner, 88);
+    modes->setGeometry(6, 76, inner, 88);
     const char *modeNames[] = {"Centrex", "Call Conference", "Query-Conference"};
     for (int i = 0; i < 3; ++i) {
         m_mode[size_t(i)] = new QRadioButton(QLatin1String(modeNames[i]), modes);
         m_mode[size_t(i)]->setObjectName(QStringLiteral("optForwardingMode%1").arg(i));
-        m_mode[size_t(i)]->setGeometry(10, 20 + 22 * i, kInner - 20, 20);
+        m_mode[size_t(i)]->setGeometry(10, 20 + 22 * i, inner - 20, 20);
     }
 
     auto *number = new QGroupBox(QStringLiteral("Forwarding Number"), this);
     number->setObjectName(QStringLiteral("fraForwardingNumber"));
-    number->setGeometry(6, 170, kInner, 76);
-    m_number[0] = new QRadioButton(QStringLiteral("Ask Caller for Number"), number);
-    m_number[1] = new QRadioButton(QStringLiteral("Dial Number Below"), number);
+    number->setGeometry(6, 170, inner, 76);
     for (int i = 0; i < 2; ++i) {
+        m_number[size_t(i)] = new QRadioButton(QLatin1String(kNumberOptions[i]), number);
         m_number[size_t(i)]->setObjectName(QStringLiteral("optForwardNumber%1").arg(i));
-        m_number[size_t(i)]->setGeometry(10, 18 + 18 * i, kInner - 20, 18);
+        m_number[size_t(i)]->setGeometry(10, 18 + 18 * i, inner - 20, 18);
     }
     captionLabel(number, QStringLiteral("Number"), QRect(10, 52, 56, 20));
     txtForwardingNumber = new QLineEdit(number);
     txtForwardingNumber->setObjectName(QStringLiteral("txtForwardingNumber"));
     txtForwardingNumber->setAccessibleName(QStringLiteral("Forwarding number"));
-    txtForwardingNumber->setGeometry(68, 50, kInner - 78, 22);
+    txtForwardingNumber->setGeometry(68, 50, inner - 78, 22);
     plat::setCharFilter(txtForwardingNumber, QStringLiteral("0123456789,() -*#"));
 
-    cmdSave = makeCancelSavePanel(this, QRect(6, 252, kInner, px(615) + 10), &cmdCancel);
+    cmdSave = makeCancelSavePanel(this, QRect(6, 252, inner, px(615) + 10), &cmdCancel);
     connect(cmdSave, &QToolButton::clicked, this, &frmCallForwarding::save);
 
     lblOnOff->setText(gMailboxProfile.item(24) == QLatin1String("2") ? QStringLiteral("ON")
@@ -76,6 +82,9 @@ frmCallForwarding::frmCallForwarding(QWidget *parent) : QDialog(parent)
 
 void frmCallForwarding::save()
 {
+    // A value set around a box's key filter is refused before anything is written.
+    if (!plat::checkTypingLimits(this, windowTitle()))
+        return;
     const MailboxProfile before = gMailboxProfile;
     const bool on = lblOnOff->text() == QLatin1String("ON");
     gMailboxProfile.item(24) = on ? QStringLiteral("2") : QStringLiteral("0");

@@ -30,7 +30,7 @@ QLabel *progressLabel(QWidget *parent, const QString &name, const QString &acces
 {
     auto *l = new QLabel(parent);
     l->setObjectName(name);
-    l->setAccessibleName(accessible);
+    l->setAccessibleDescription(accessible);
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
     if (bordered)

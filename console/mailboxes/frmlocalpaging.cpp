@@ -88,6 +88,9 @@ frmLocalPaging::frmLocalPaging(QWidget *parent) : QDialog(parent)
 
 void frmLocalPaging::save()
 {
+    // A value set around a box's key filter is refused before anything is written.
+    if (!plat::checkTypingLimits(this, windowTitle()))
+        return;
     // The name is stored whether paging is on or off: the rule applies to it
     // either way.
     if (!CheckFileNameBox(txtPageMessage, NameRule::NoComma))

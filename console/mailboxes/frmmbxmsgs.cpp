@@ -116,6 +116,7 @@ frmMBXMsgs::frmMBXMsgs(QWidget *parent) : QDialog(parent)
     // window's visible area, invisible.
     cmdInternet = new QPushButton(QStringLiteral("Internet"), this);
     cmdInternet->setObjectName(QStringLiteral("cmdInternet"));
+    cmdInternet->setAutoDefault(false);
     cmdInternet->setGeometry(px(120), px(3700), px(1200), px(375));
     cmdInternet->setVisible(false);
 

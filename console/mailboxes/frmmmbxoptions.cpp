@@ -7,6 +7,7 @@
 #include "mailboxoptions.h"
 #include "mailboxwidgets.h"
 #include "platform/messagebox.h"
+#include "platform/ui.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -88,6 +89,9 @@ frmMMBXOptions::frmMMBXOptions(QWidget *parent) : QDialog(parent)
 
 void frmMMBXOptions::save()
 {
+    // A value set around a box's key filter is refused before anything is written.
+    if (!plat::checkTypingLimits(this, windowTitle()))
+        return;
     const MailboxProfile before = gMailboxProfile;
     const bool play = m_optPlay[0]->isChecked();
     gMailboxProfile.item(1).clear();

@@ -253,6 +253,9 @@ void frmMsgFaxForwarding::SSCommand2_Click()
 
 void frmMsgFaxForwarding::cmdSave_Click()
 {
+    // A value set around a box's key filter is refused before anything is written.
+    if (!plat::checkTypingLimits(this, windowTitle()))
+        return;
     // A Save reached without leaving a delay box still keeps it within 60.
     for (QLineEdit *b : txtPagerDelay)
         plat::setProgramText(b, LimitedPagerDelay(b->text()));

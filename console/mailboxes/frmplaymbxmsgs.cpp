@@ -119,6 +119,7 @@ frmPlayMBXMsgs::frmPlayMBXMsgs(QWidget *parent)
     List1->hide();
     Command1 = new QPushButton(QStringLiteral("clear"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setAutoDefault(false);
     Command1->setFocusPolicy(Qt::NoFocus);
     Command1->hide();
     Text1 = new QLineEdit(this);

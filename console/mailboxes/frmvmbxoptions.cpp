@@ -21,11 +21,10 @@
 
 namespace {
 
-constexpr int kWidth = px(7455);
+constexpr int kDesignWidth = px(7455);
 constexpr int kFrameTop = 4;
-constexpr int kLeftWidth = 236;
-constexpr int kRightLeft = kLeftWidth + 10;
-constexpr int kRightWidth = kWidth - kRightLeft - 6;
+constexpr int kDesignLeftWidth = 236;
+constexpr int kStatusWordWidth = 56;
 constexpr int kTopHeight = 96;
 constexpr int kMiddleTop = kFrameTop + kTopHeight + 4;
 constexpr int kMiddleHeight = 92;
@@ -57,9 +56,14 @@ QCheckBox *check(QWidget *parent, const char *name, const QString &text, int top
 {
     auto *c = new QCheckBox(text, parent);
     c->setObjectName(QLatin1String(name));
-    c->setGeometry(10, top, kLeftWidth - 16, 22);
+    c->setGeometry(10, top, parent->width() - 16, 22);
     return c;
 }
+
+const char *const kRecordChecks[]
+    = {"Record Message", "Play Pre-Record Instructions", "Play Post-Record Options"};
+const char *const kStatusCaptions[] = {"Local Paging is", "Call Forwarding is",
+                                       "Message Forwarding is set to", "Fax Forwarding is set to"};
 
 } // namespace
 
@@ -67,10 +71,22 @@ frmVMBXOptions::frmVMBXOptions(QWidget *parent) : QDialog(parent)
 {
     setUpMailboxDialog(this, QStringLiteral("frmVMBXOptions"),
                        QStringLiteral("Voice Mailbox Options - ") + gCurrentMailbox,
-                       QSize(kWidth, kHeight));
+                       QSize(kDesignWidth, kHeight));
+    // The two columns widen where the font needs it: the record options by
+    // their checks, the status frame by its longest caption and its word.
+    int leftWidth = kDesignLeftWidth;
+    for (const char *text : kRecordChecks)
+        leftWidth = qMax(leftWidth, OptionWidth(this, QLatin1String(text)) + 16);
+    const int rightLeft = leftWidth + 10;
+    int rightWidth = kDesignWidth - rightLeft - 6;
+    for (const char *text : kStatusCaptions)
+        rightWidth = qMax(rightWidth,
+                          10 + CaptionWidth(this, QLatin1String(text)) + 2 + kStatusWordWidth + 6);
+    const int windowWidth = rightLeft + rightWidth + 6;
+    setFixedSize(windowWidth, kHeight);
 
     fraSetup = frame(this, "fraSetup", QStringLiteral("Setup"),
-                     QRect(6, kFrameTop, kLeftWidth, kTopHeight));
+                     QRect(6, kFrameTop, leftWidth, kTopHeight));
     captionLabel(fraSetup, QStringLiteral("Greeting"), QRect(10, 22, 70, 20));
     txtGreeting = new QLineEdit(fraSetup);
     txtGreeting->setObjectName(QStringLiteral("txtGreeting"));
@@ -80,7 +96,7 @@ frmVMBXOptions::frmVMBXOptions(QWidget *parent) : QDialog(parent)
     InstallFileNameRule(txtGreeting, NameRule::NoComma);
     cmdPlayRec = faceButton(fraSetup, "cmdPlayRec", QStringLiteral("Play or Record the Greeting"),
                             ButtonFace::PlayRecord);
-    cmdPlayRec->move(kLeftWidth - cmdPlayRec->width() - 8, 18);
+    cmdPlayRec->move(leftWidth - cmdPlayRec->width() - 8, 18);
     captionLabel(fraSetup, QStringLiteral("Password"), QRect(10, 48, 70, 20));
     txtPassword = new QLineEdit(fraSetup);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
@@ -90,13 +106,13 @@ frmVMBXOptions::frmVMBXOptions(QWidget *parent) : QDialog(parent)
     plat::setCharFilter(txtPassword, passwordCharacters(), 10);
     chkShowPassword = new QCheckBox(QStringLiteral("Show password"), fraSetup);
     chkShowPassword->setObjectName(QStringLiteral("chkShowPassword"));
-    chkShowPassword->setGeometry(84, 70, kLeftWidth - 90, 22);
+    chkShowPassword->setGeometry(84, 70, leftWidth - 90, 22);
     connect(chkShowPassword, &QCheckBox::toggled, this, [this](bool shown) {
         txtPassword->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
     });
 
     fraAction = frame(this, "fraAction", QStringLiteral("Action After Mailbox"),
-                      QRect(kRightLeft, kFrameTop, kRightWidth, kTopHeight));
+                      QRect(rightLeft, kFrameTop, rightWidth, kTopHeight));
     cmdVector = faceButton(fraAction, "cmdVector",
                            QStringLiteral("Choose the Action After Mailbox"), ButtonFace::Route);
     cmdVector->move(8, 30);
@@ -104,38 +120,38 @@ frmVMBXOptions::frmVMBXOptions(QWidget *parent) : QDialog(parent)
     captionLabel(fraAction, QStringLiteral("Vector"), QRect(56, 56, 64, 20));
     lblFunction = valueLabel(fraAction, QStringLiteral("lblFunction"),
                              QStringLiteral("Function after the mailbox"),
-                             QRect(122, 26, kRightWidth - 130, 20));
+                             QRect(122, 26, rightWidth - 130, 20));
     lblVector = valueLabel(fraAction, QStringLiteral("lblVector"),
                            QStringLiteral("Vector after the mailbox"),
-                           QRect(122, 56, kRightWidth - 130, 20));
+                           QRect(122, 56, rightWidth - 130, 20));
 
     fraRecordOptions = frame(this, "fraRecordOptions", QStringLiteral("Record Options"),
-                             QRect(6, kMiddleTop, kLeftWidth, kMiddleHeight));
-    chkRecMessage = check(fraRecordOptions, "chkRecMessage", QStringLiteral("Record Message"), 20);
-    chkRecInstructions = check(fraRecordOptions, "chkRecInstructions",
-                               QStringLiteral("Play Pre-Record Instructions"), 42);
-    chkPostRecInst
-        = check(fraRecordOptions, "chkPostRecInst", QStringLiteral("Play Post-Record Options"), 64);
+                             QRect(6, kMiddleTop, leftWidth, kMiddleHeight));
+    chkRecMessage = check(fraRecordOptions, "chkRecMessage", QLatin1String(kRecordChecks[0]), 20);
+    chkRecInstructions
+        = check(fraRecordOptions, "chkRecInstructions", QLatin1String(kRecordChecks[1]), 42);
+    chkPostRecInst = check(fraRecordOptions, "chkPostRecInst", QLatin1String(kRecordChecks[2]), 64);
 
     fraStatus = frame(this, "fraStatus", QStringLiteral("Options Status"),
-                      QRect(kRightLeft, kMiddleTop, kRightWidth, kMiddleHeight));
-    const int wordLeft = kRightWidth - 62;
+                      QRect(rightLeft, kMiddleTop, rightWidth, kMiddleHeight));
+    const int wordLeft = rightWidth - kStatusWordWidth - 6;
     const struct
     {
-        const char *caption, *name, *accessible;
+        const char *name, *accessible;
         QLabel **label;
     } lines[] = {
-        {"Local Paging is", "lblPageOnOff", "Local paging", &lblPageOnOff},
-        {"Call Forwarding is", "lblCallForwardOnOff", "Call forwarding", &lblCallForwardOnOff},
-        {"Message Forwarding is set to", "lblMsgForwardOnOff", "Message forwarding",
-         &lblMsgForwardOnOff},
-        {"Fax Forwarding is set to", "lblFaxForwardOnOff", "Fax forwarding", &lblFaxForwardOnOff},
+        {"lblPageOnOff", "Local paging", &lblPageOnOff},
+        {"lblCallForwardOnOff", "Call forwarding", &lblCallForwardOnOff},
+        {"lblMsgForwardOnOff", "Message forwarding", &lblMsgForwardOnOff},
+        {"lblFaxForwardOnOff", "Fax forwarding", &lblFaxForwardOnOff},
     };
     int top = 20;
-    for (const auto &line : lines) {
-        captionLabel(fraStatus, QLatin1String(line.caption), QRect(10, top, wordLeft - 12, 18));
-        *line.label = statusLabel(fraStatus, QLatin1String(line.name),
-                                  QLatin1String(line.accessible), QRect(wordLeft, top, 56, 18));
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        captionLabel(fraStatus, QLatin1String(kStatusCaptions[i]),
+                     QRect(10, top, wordLeft - 12, 18));
+        *lines[i].label = statusLabel(fraStatus, QLatin1String(lines[i].name),
+                                      QLatin1String(lines[i].accessible),
+                                      QRect(wordLeft, top, kStatusWordWidth, 18));
         top += 17;
     }
 
@@ -143,7 +159,7 @@ frmVMBXOptions::frmVMBXOptions(QWidget *parent) : QDialog(parent)
     panel->setObjectName(QStringLiteral("Panel3D1"));
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Raised);
-    panel->setGeometry(6, kPanelTop, kWidth - 12, kPanelHeight);
+    panel->setGeometry(6, kPanelTop, windowWidth - 12, kPanelHeight);
     cmdLocalPaging
         = faceButton(panel, "cmdLocalPaging", QStringLiteral("Local Paging"), ButtonFace::Paging);
     cmdMsgFaxForward = faceButton(panel, "cmdMsgFaxForward", QStringLiteral("Call Forwarding"),
@@ -219,6 +235,8 @@ void frmVMBXOptions::openForwarding(const QString &window, const QString &captio
 void frmVMBXOptions::save()
 {
     // Save is reached without leaving the greeting box: its rule applies here too.
+    if (!plat::checkTypingLimits(this, QStringLiteral("Voice Mailbox Options")))
+        return;
     if (!CheckFileNameBox(txtGreeting, NameRule::NoComma))
         return;
     const MailboxProfile before = gMailboxProfile;

@@ -1,5 +1,6 @@
 #include "mailboxmessages.h"
 
+#include "console/core/listdate.h"
 #include "console/script/faxdocument.h"
 #include "console/script/messagecomment.h"
 #include "mailboxchange.h"
@@ -122,7 +123,7 @@ bool readWhole(const QString &path, QByteArray *data)
 
 QString ListDateText(const QDate &date)
 {
-    return QLocale().toString(date, QLocale::ShortFormat);
+    return FixedListDate(date);
 }
 
 QString ListTimeText(const QTime &time)

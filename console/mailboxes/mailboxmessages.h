@@ -8,8 +8,8 @@
 #include <QStringList>
 #include <functional>
 
-// The date of a list line in the short date form of the locale, the time
-// as "hh:mma/p" (12-hour clock, a or p).
+// The date of a list line, eight characters in every locale (FixedListDate),
+// the time as "hh:mma/p" (12-hour clock, a or p).
 QString ListDateText(const QDate &date);
 QString ListTimeText(const QTime &time);
 

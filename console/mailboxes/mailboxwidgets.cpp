@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 
 void setUpMailboxDialog(QDialog *dialog, const QString &name, const QString &title, QSize size)
@@ -45,12 +46,26 @@ QLabel *captionLabel(QWidget *parent, const QString &text, QRect where)
     return l;
 }
 
+int CaptionWidth(const QWidget *window, const QString &text)
+{
+    return window->fontMetrics().horizontalAdvance(text) + 1;
+}
+
+int OptionWidth(const QWidget *window, const QString &text)
+{
+    // In Qt's styles a check's mark is as wide as an option's: one probe serves both.
+    QRadioButton probe(text);
+    probe.setFont(window->font());
+    return probe.sizeHint().width();
+}
+
 QLabel *valueLabel(QWidget *parent, const QString &name, const QString &accessible, QRect where)
 {
     auto *l = new QLabel(parent);
     l->setObjectName(name);
     l->setFrameStyle(QFrame::Box | QFrame::Plain);
-    l->setAccessibleName(accessible);
+    // Read out as the value it shows; what the value is goes in the description.
+    l->setAccessibleDescription(accessible);
     l->setGeometry(where);
     return l;
 }
@@ -59,7 +74,8 @@ QLabel *statusLabel(QWidget *parent, const QString &name, const QString &accessi
 {
     auto *l = new QLabel(QStringLiteral("OFF"), parent);
     l->setObjectName(name);
-    l->setAccessibleName(accessible);
+    // Read out as its word (ON, PAGER); what it is the word of is its description.
+    l->setAccessibleDescription(accessible);
     setTextColour(l, Qt::blue);
     l->setGeometry(where);
     return l;
@@ -117,6 +133,16 @@ void EndForward()
     gNoExtensionsButton = 0;
 }
 
+namespace {
+constexpr int kToggleWordWidth = 44;
+}
+
+int TogglePanelWidth(const QWidget *window, const QString &caption)
+{
+    // The panel's margins, the caption from 10, a gap and the word at the right.
+    return 12 + 10 + CaptionWidth(window, caption) + 4 + kToggleWordWidth + 8;
+}
+
 TogglePanel makeTogglePanel(QWidget *window, const QString &buttonName, const QString &buttonText,
                             const QString &caption, const QString &stateName, int width)
 {
@@ -128,9 +154,12 @@ TogglePanel makeTogglePanel(QWidget *window, const QString &buttonName, const QS
     TogglePanel t;
     t.button = new QPushButton(buttonText, panel);
     t.button->setObjectName(buttonName);
+    // Enter in a text box must not flip the setting.
+    t.button->setAutoDefault(false);
     t.button->setGeometry(8, 6, panel->width() - 16, 26);
-    captionLabel(panel, caption, QRect(10, 38, panel->width() - 70, 20));
-    t.state = statusLabel(panel, stateName, caption, QRect(panel->width() - 52, 38, 44, 20));
+    const int wordLeft = panel->width() - 8 - kToggleWordWidth;
+    captionLabel(panel, caption, QRect(10, 38, wordLeft - 14, 20));
+    t.state = statusLabel(panel, stateName, caption, QRect(wordLeft, 38, kToggleWordWidth, 20));
     QLabel *state = t.state;
     QObject::connect(t.button, &QPushButton::clicked, state, [state] {
         state->setText(state->text() == QLatin1String("ON") ? QStringLiteral("OFF")

@@ -20,6 +20,11 @@ void setUpMailboxDialog(QDialog *dialog, const QString &name, const QString &tit
 // out in columns.
 QFont MailboxListFont();
 QLabel *captionLabel(QWidget *parent, const QString &text, QRect where);
+// The width text needs in window's font, alone or beside a check or option
+// mark. The windows keep their design sizes and grow only where the
+// desktop's font needs more, so no caption is cut off.
+int CaptionWidth(const QWidget *window, const QString &text);
+int OptionWidth(const QWidget *window, const QString &text);
 // A bordered label that shows a value; accessible says what it is.
 QLabel *valueLabel(QWidget *parent, const QString &name, const QString &accessible, QRect where);
 // A status word in blue.
@@ -61,6 +66,8 @@ struct TogglePanel
 };
 TogglePanel makeTogglePanel(QWidget *window, const QString &buttonName, const QString &buttonText,
                             const QString &caption, const QString &stateName, int width);
+// The least window width whose toggle panel shows caption whole.
+int TogglePanelWidth(const QWidget *window, const QString &caption);
 // The bottom panel "Panel3D2" with cmdCancel on the left and cmdSave on the
 // right; Cancel rejects the window.
 QToolButton *makeCancelSavePanel(QDialog *window, QRect where, QToolButton **cancel);

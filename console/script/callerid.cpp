@@ -4,6 +4,7 @@
 #include "console/core/globals.h"
 #include "platform/charset.h"
 #include "platform/datafile.h"
+#include "platform/files.h"
 #include "platform/folderlisting.h"
 #include "vectorfunction.h"
 
@@ -94,7 +95,8 @@ QString CallerIdListLine(const CallerIdEntry &entry)
 CallerIdRead ReadCallerIdTable(QList<CallerIdEntry> &entries)
 {
     entries.clear();
-    const QString path = programPath(kCallerIdFile);
+    // The engine finds the table in any case, and so does the console.
+    const QString path = plat::resolveNoCase(programPath(kCallerIdFile));
     const QFileInfo info(path);
     if (!info.exists())
         return CallerIdRead::Missing;
@@ -118,7 +120,7 @@ bool WriteCallerIdTable(const QList<CallerIdEntry> &entries, const QStringList &
     table.reserve(entries.size() * kCallerIdRecordSize);
     for (const CallerIdEntry &e : entries)
         table += CallerIdRecord(e);
-    if (!plat::writeFileAtomically(programPath(kCallerIdFile), table))
+    if (!plat::writeFileAtomically(plat::resolveNoCase(programPath(kCallerIdFile)), table))
         return false;
     // The deleted numbers go first, so a number deleted and entered again
     // keeps its key; an entry without a function has none.

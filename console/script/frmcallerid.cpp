@@ -88,7 +88,7 @@ frmCallerID::frmCallerID(QWidget *parent) : QDialog(parent)
     lblCallerIDStatus = new QLabel(QStringLiteral("OFF"), top);
     lblCallerIDStatus->setObjectName(QStringLiteral("lblCallerIDStatus"));
     lblCallerIDStatus->setGeometry(262, 6, 60, 24);
-    lblCallerIDStatus->setAccessibleName(QStringLiteral("Caller ID status"));
+    lblCallerIDStatus->setAccessibleDescription(QStringLiteral("Caller ID status"));
     lblCallerIDStatus->setStyleSheet(QStringLiteral("color: blue"));
 
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -142,6 +142,7 @@ frmCallerID::frmCallerID(QWidget *parent) : QDialog(parent)
 
     QList<CallerIdEntry> table;
     const CallerIdRead read = ReadCallerIdTable(table);
+    mTableUnreadable = read == CallerIdRead::Failed;
     for (const CallerIdEntry &e : table) {
         auto *item = new QListWidgetItem(CallerIdListLine(e));
         item->setData(Qt::UserRole, fieldsOf(e));
@@ -253,7 +254,9 @@ void frmCallerID::exitClicked()
     bool saved = false;
     {
         plat::Hourglass wait;
-        saved = WriteCallerIdTable(entries(), mDeletedNumbers)
+        // Writing the empty list of a table that could not be read would
+        // replace every entry it holds; the switch is ML.CFG's alone.
+        saved = (mTableUnreadable || WriteCallerIdTable(entries(), mDeletedNumbers))
             && WriteCallerIdSwitch(lblCallerIDStatus->text() == QLatin1String("ON"));
     }
     if (!saved) {
@@ -261,6 +264,10 @@ void frmCallerID::exitClicked()
                          QStringLiteral("Caller ID Setup"), plat::MsgIcon::Exclamation);
         return;
     }
+    if (mTableUnreadable)
+        plat::messageBox(this,
+                         QStringLiteral("CID.GCD could not be read, so it was left as it is."),
+                         QStringLiteral("Caller ID Setup"), plat::MsgIcon::Exclamation);
     accept();
 }
 
@@ -311,7 +318,7 @@ frmCallerIDEntry::frmCallerIDEntry(frmCallerID *list) : QDialog(list), mList(lis
     const auto bordered = [vector](const char *name, const QString &role, int top) {
         auto *l = new QLabel(vector);
         l->setObjectName(QLatin1String(name));
-        l->setAccessibleName(role);
+        l->setAccessibleDescription(role);
         l->setFrameStyle(QFrame::Box | QFrame::Plain);
         l->setGeometry(124, top, vector->width() - 132, 22);
         return l;
@@ -360,11 +367,14 @@ void frmCallerIDEntry::upperCaseName()
 {
     const QString upper = UpperFileName(txtCallerIDName->text());
     if (upper != txtCallerIDName->text())
-        plat::setProgramText(txtCallerIDName, upper);
+        plat::setRuledText(txtCallerIDName, upper);
 }
 
 void frmCallerIDEntry::addClicked()
 {
+    // A value set around a box's key filter would shift the number's parts.
+    if (!plat::checkTypingLimits(this, QStringLiteral("Caller ID Number")))
+        return;
     for (QLineEdit *b : {txtCallerIDAC, txtCallerIDPrefix, txtCallerIDNum}) {
         if (b->text().size() < (b == txtCallerIDNum ? 4 : 3)) {
             plat::messageBox(this, QStringLiteral("A complete phone number must be entered."),

@@ -48,6 +48,8 @@ private:
     void exitClicked();
 
     QStringList mDeletedNumbers;
+    // CID.GCD was there but could not be read: it is never written back.
+    bool mTableUnreadable = false;
 };
 
 class frmCallerIDEntry : public QDialog

@@ -19,6 +19,8 @@
 namespace {
 constexpr int kButton = px(615);
 constexpr int kGap = px(60);
+// The name goes into a key's box of the node editor, which holds as much.
+constexpr int kNameLength = 8;
 
 } // namespace
 
@@ -36,8 +38,16 @@ FaxDocumentDialog::FaxDocumentDialog(QWidget *parent, const QString &name, const
     txtFilename->setAccessibleName(label);
     txtFilename->setGeometry(px(120), px(300), size.width() - px(240), px(300));
     Label1->setBuddy(txtFilename);
+    plat::setTypingLimit(txtFilename, kNameLength);
     InstallFileNameRule(txtFilename);
     plat::setProgramText(txtFilename, gFaxDialogFileName);
+}
+
+bool FaxDocumentDialog::nameUsable()
+{
+    // The picture buttons do not take the focus, so the box may not have
+    // been left: its rule runs wherever the name is used.
+    return plat::checkTypingLimits(this, windowTitle()) && CheckFileNameBox(txtFilename);
 }
 
 void FaxDocumentDialog::addButtons(QFrame *panel)
@@ -52,6 +62,8 @@ void FaxDocumentDialog::addButtons(QFrame *panel)
 
 void FaxDocumentDialog::view()
 {
+    if (!nameUsable())
+        return;
     const QString name = txtFilename->text();
     {
         plat::Hourglass wait;
@@ -70,18 +82,25 @@ void FaxDocumentDialog::view()
 void FaxDocumentDialog::change()
 {
     const QString chosen = ChooseExistingFile(this, kListFaxes);
+    // The chooser hands its pick back in the result this dialog hands back
+    // too: only Exit may set it, so a close box hands nothing.
+    gChosenFileName.clear();
     if (!chosen.isEmpty())
         plat::setProgramText(txtFilename, chosen);
 }
 
 void FaxDocumentDialog::exitDialog()
 {
+    if (!nameUsable())
+        return;
     gChosenFileName = txtFilename->text();
     accept();
 }
 
 void FaxDocumentDialog::deletePages()
 {
+    if (!nameUsable())
+        return;
     const QString name = txtFilename->text();
     const QString title = QStringLiteral("Delete Fax");
     if (FaxDocumentPages(gProgramDir, name).isEmpty()) {

@@ -25,6 +25,9 @@ protected:
     // Lays the buttons out in panel.
     void addButtons(QFrame *panel);
     void deletePages();
+    // The name in the box passes the file-name rule (upper-cased) and the
+    // box's length; otherwise a box has said why and false.
+    bool nameUsable();
 
 private:
     void view();

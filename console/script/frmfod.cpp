@@ -2,6 +2,7 @@
 
 #include "console/core/filenamerule.h"
 #include "console/core/globals.h"
+#include "console/core/listdate.h"
 #include "console/core/mailboxstore.h"
 #include "console/core/openers.h"
 #include "console/core/viewerlink.h"
@@ -50,9 +51,9 @@ QString GroupListLine(int listKind, const GroupEntry &entry, const QString &notF
     if (first.isEmpty())
         return line + notFoundMarker;
     const QDateTime when = QFileInfo(programPath(first)).lastModified();
-    QString date = QLocale::system().toString(when.date(), QLocale::ShortFormat);
-    if (date.size() >= 6 && date.size() <= 8)
-        date = date.leftJustified(9);
+    // Eight characters in every locale, followed by the blank of the
+    // short dates of 6 to 8 characters.
+    const QString date = FixedListDate(when.date()).leftJustified(9);
     const int hour = when.time().hour() % 12 == 0 ? 12 : when.time().hour() % 12;
     const QString time = QStringLiteral("%1:%2%3")
                              .arg(hour, 2, 10, QLatin1Char('0'))
@@ -119,7 +120,8 @@ frmFOD::frmFOD(QWidget *parent) : QDialog(parent), mKind(gListKind), mGroup(gGro
     connect(cmdExit, &QToolButton::clicked, this, &frmFOD::exitEditor);
 
     QList<GroupEntry> entries;
-    if (!ReadGroupTable(mGroup, mKind, &entries))
+    mUnreadable = !ReadGroupTable(mGroup, mKind, &entries);
+    if (mUnreadable)
         plat::messageBox(this,
                          QStringLiteral("The group ") + mGroup + GroupFileExtension(mKind)
                              + QStringLiteral(" could not be read."),
@@ -232,6 +234,15 @@ void frmFOD::deleteEntry()
 
 void frmFOD::exitEditor()
 {
+    if (mUnreadable) {
+        // Writing the empty list would replace every entry the file holds.
+        plat::messageBox(this,
+                         QStringLiteral("The group ") + mGroup + GroupFileExtension(mKind)
+                             + QStringLiteral(" could not be read, so it was left as it is."),
+                         windowTitle(), plat::MsgIcon::Exclamation);
+        accept();
+        return;
+    }
     QList<GroupEntry> entries;
     for (int i = 0; i < lstFOD->count(); ++i)
         entries.append(entryAt(i));

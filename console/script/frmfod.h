@@ -55,6 +55,8 @@ private:
 
     int mKind = 0;
     QString mGroup;
+    // The table was there but could not be read: it is never written back.
+    bool mUnreadable = false;
 };
 
 class frmFODEntry : public QDialog

@@ -80,6 +80,9 @@ frmMsgExts::frmMsgExts(QWidget *parent) : QDialog(parent), m_menuName(Multilingu
 
 void frmMsgExts::save()
 {
+    // A value set around a box's key filter is refused before anything is written.
+    if (!plat::checkTypingLimits(this, windowTitle()))
+        return;
     plat::Hourglass hourglass;
     // The menu's name becomes NAME.DAT beside the key maps and system files.
     if (!CheckNodeName(m_menuName, this))
@@ -87,7 +90,7 @@ void frmMsgExts::save()
     MultilingualMenu menu;
     for (int i = 0; i < MultilingualMenu::kKeys; ++i) {
         QLineEdit *box = m_txtMsgExt[size_t(i)];
-        plat::setProgramText(box, UpperFileName(box->text()));
+        plat::setRuledText(box, UpperFileName(box->text()));
         // Save may be reached before a box was left, so the rule runs again.
         if (!CheckFileName(box->text(), NameRule::NoComma, this)) {
             box->setFocus();

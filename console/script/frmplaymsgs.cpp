@@ -264,7 +264,7 @@ bool frmPlayMsgs::saveNode()
     for (QLineEdit *box : m_txtFilename) {
         const QString upper = UpperFileName(box->text());
         if (upper != box->text())
-            plat::setProgramText(box, upper);
+            plat::setRuledText(box, upper);
     }
     return SaveNode(editorState(), this);
 }

@@ -24,7 +24,8 @@ QLabel *bordered(QWidget *parent, const QString &name, const QString &accessible
     auto *l = new QLabel(parent);
     l->setObjectName(name);
     l->setFrameStyle(QFrame::Box | QFrame::Plain);
-    l->setAccessibleName(accessible);
+    // Read out as the function or vector it shows.
+    l->setAccessibleDescription(accessible);
     l->setGeometry(where);
     return l;
 }

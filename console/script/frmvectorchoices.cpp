@@ -110,7 +110,7 @@ frmVectorChoices::frmVectorChoices(QWidget *parent) : QDialog(parent)
     lblChosenFunction->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblChosenFunction->setAlignment(Qt::AlignCenter);
     lblChosenFunction->setGeometry(6, 6, kRightWidth - 12, 22);
-    lblChosenFunction->setAccessibleName(QStringLiteral("Chosen function"));
+    lblChosenFunction->setAccessibleDescription(QStringLiteral("Chosen function"));
     lstFilename = new QListWidget(Panel3D3);
     lstFilename->setObjectName(QStringLiteral("lstFilename"));
     lstFilename->setGeometry(6, 32, kRightWidth - 12, kListPanelHeight - 38);

@@ -26,6 +26,7 @@ constexpr int kVoiceBytesPerSecond = 2000;
 const QString kForwardQueue = QStringLiteral("_MS._FD");
 // A burst of changes in the folder (the console's renames) is looked at once.
 constexpr int kQueueSettleMs = 50;
+constexpr int kQueueRescanMs = 500;
 } // namespace
 
 QByteArray EngineVoiceFile(qint64 recordedMs)
@@ -105,6 +106,13 @@ EngineStandIn::EngineStandIn(const Scenario &scenario, const QString &logPath, Q
     auto look = [this] { m_queueLook->start(); };
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, look);
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, look);
+    // A change notice can be lost on a busy machine (a full event queue, a
+    // watcher that fell back to polling): the queue is looked at now and
+    // then as well, as the engine's own scan of its folder does.
+    auto *rescan = new QTimer(this);
+    rescan->setInterval(kQueueRescanMs);
+    connect(rescan, &QTimer::timeout, this, &EngineStandIn::lookAtQueue);
+    rescan->start();
 }
 
 EngineStandIn::~EngineStandIn()

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <limits>
+
 namespace {
 QString label(QWidget &w, const QString &name)
 {
@@ -59,6 +61,15 @@ private slots:
         QTest::newRow("fraction") << "1.5" << 1.5;
         QTest::newRow("blanks, then trailing text") << "  12x4" << 12.0;
         QTest::newRow("second point ends it") << "1.2.3" << 1.2;
+        QTest::newRow("leading plus") << "+5" << 5.0;
+        QTest::newRow("leading minus") << "-5" << -5.0;
+        QTest::newRow("blanks before the sign") << "  -2.5" << -2.5;
+        QTest::newRow("sign alone") << "-" << 0.0;
+        QTest::newRow("other digits are no number") << "\u0663\u0664" << 0.0;
+        QTest::newRow("other digits end it") << "12\u0663" << 12.0;
+        QTest::newRow("inf") << "inf" << 0.0;
+        QTest::newRow("nan") << "nan" << 0.0;
+        QTest::newRow("more than six digits") << "1234567.25" << 1234567.25;
     }
     void numbers()
     {
@@ -74,6 +85,17 @@ private slots:
         QCOMPARE(OptionNumberText(0), QString("0"));
         QCOMPARE(OptionNumberText(5940), QString("5940"));
         QCOMPARE(OptionNumberText(1e17), QString("100000000000000000"));
+        QCOMPARE(OptionNumberText(1234567), QString("1234567"));
+        QCOMPARE(OptionNumberText(1234567.25), QString("1234567.25"));
+        QCOMPARE(OptionNumberText(-0.0), QString("0"));
+        QCOMPARE(OptionNumberText(std::numeric_limits<double>::infinity()), QString("0"));
+        QCOMPARE(OptionNumberText(std::numeric_limits<double>::quiet_NaN()), QString("0"));
+        QCOMPARE(ScaledNumberText("-0", 60), QString("0"));
+        // No exponent is read: "1e308" is 1.
+        QCOMPARE(ScaledNumberText("1e308", 60), QString("60"));
+        // 31 seconds shown in minutes multiply back without noise.
+        QCOMPARE(ScaledNumberText("0.5166666666666667", 60), QString("31"));
+        QCOMPARE(ScaledNumberText("1.5", 60), QString("90"));
         // Seconds shown in minutes and multiplied back come back whole.
         for (int seconds = 0; seconds <= 20000; ++seconds) {
             const QString minutes = OptionNumberText(seconds / 60.0);
@@ -117,6 +139,16 @@ private slots:
                                      << "2.5" << true << "3.5";
         QTest::newRow("duration stops at 99") << "duration"
                                               << "99" << true << "99";
+        QTest::newRow("duration stops at 1") << "duration"
+                                             << "1" << false << "1";
+        QTest::newRow("duration down to a fraction") << "duration"
+                                                     << "1.5" << false << "0.5";
+        QTest::newRow("beep rounds up before the step") << "beep"
+                                                        << "34.6" << true << "40";
+        QTest::newRow("beep rounds down before the step") << "beep"
+                                                          << "34.4" << false << "30";
+        QTest::newRow("beep rounded to a multiple of 10") << "beep"
+                                                          << "39.6" << true << "50";
         QTest::newRow("level from empty") << "level"
                                           << "" << true << "1";
         QTest::newRow("level stops at 3") << "level"
@@ -222,6 +254,11 @@ private slots:
         QCOMPARE(ReadConfigValue("UENTERED", kMlCfg), QString("0"));
         QCOMPARE(ReadConfigValue("PULSEDIAL", kMlCfg), QString("1"));
         QCOMPARE(ReadConfigValue("SDETECTION", kMlCfg), QString("1"));
+        // The twelve keys go in their order, the empty ones left out.
+        QCOMPARE(pf.read("ML.CFG"),
+                 QByteArray("[CALLORA]\r\nTOLLSAVER=1\r\nPAGERPULSE=1\r\nUENTERED=0\r\n"
+                            "PULSEDIAL=1\r\nFAXRECTIME=600\r\nFAXSENDTIME=600\r\nCONFBEEP=30\r\n"
+                            "SDETECTION=1\r\nSLEVEL=0\r\nSTIME=0\r\n"));
 
         frmAdvancedOpts again;
         QCOMPARE(label(again, "lblTollSaverOnOff"), QString("ON"));
@@ -234,6 +271,53 @@ private slots:
         QVERIFY(!bytes.contains("TOLLSAVER"));
         QVERIFY(!bytes.contains("PAGERPULSE"));
         QVERIFY(!bytes.contains("PULSEDIAL"));
+        QCOMPARE(boxes.count(), 0);
+    }
+
+    // What a stored switch shows, and what Save makes of it untouched.
+    void storedSwitches_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("TOLLSAVER=0") << QByteArray("TOLLSAVER=0") << "lblTollSaverOnOff"
+                                     << "OFF"
+                                     << "TOLLSAVER"
+                                     << "";
+        QTest::newRow("TOLLSAVER=1") << QByteArray("TOLLSAVER=1") << "lblTollSaverOnOff"
+                                     << "ON"
+                                     << "TOLLSAVER"
+                                     << "1";
+        QTest::newRow("UENTERED=2") << QByteArray("UENTERED=2") << "lblVerificationStatus"
+                                    << "ON"
+                                    << "UENTERED"
+                                    << "1";
+        QTest::newRow("PULSEDIAL=yes") << QByteArray("PULSEDIAL=yes") << "lblDialModeStatus"
+                                       << "TONE"
+                                       << "PULSEDIAL"
+                                       << "";
+        QTest::newRow("SDETECTION=2") << QByteArray("SDETECTION=2") << "lblSDetection"
+                                      << "OFF"
+                                      << "SDETECTION"
+                                      << "0";
+    }
+    void storedSwitches()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, status);
+        QFETCH(QString, shown);
+        QFETCH(QString, key);
+        QFETCH(QString, saved);
+        ProgramFolder pf;
+        BoxRecorder boxes;
+        pf.write("ML.CFG", "[CALLORA]\r\n" + line + "\r\n");
+        frmAdvancedOpts w;
+        QCOMPARE(label(w, status), shown);
+        save(w);
+        QCOMPARE(ReadConfigValue(key, kMlCfg), saved);
+        QCOMPARE(pf.read("ML.CFG").contains(key.toLatin1() + "="), !saved.isEmpty());
         QCOMPARE(boxes.count(), 0);
     }
 

@@ -6,6 +6,7 @@
 #include "tests/common/controls.h"
 #include "tests/common/programfolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,7 +60,7 @@ private:
 class EditorStandIn
 {
 public:
-    EditorStandIn()
+    explicit EditorStandIn(const QString &name = QStringLiteral("editor")) : m_name(name)
     {
         QFile f(script());
         f.open(QIODevice::WriteOnly);
@@ -67,7 +68,8 @@ public:
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    QString script() const { return m_dir.filePath("editor"); }
+    QString script() const { return m_dir.filePath(m_name); }
+    QString folder() const { return m_dir.path(); }
     QStringList arguments() const
     {
         QFile f(script() + ".args");
@@ -78,6 +80,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QString m_name;
 };
 } // namespace
 
@@ -257,6 +260,76 @@ private slots:
         QCOMPARE(boxes.last().buttons, plat::MsgButtons::Ok);
         if (editor == "stand-in")
             QVERIFY(nameBox(w)->hasFocus());
+        QVERIFY(standIn.arguments().isEmpty());
+    }
+
+    // An editor that needs a terminal ($VISUAL=vi) is started in a terminal
+    // window; with no terminal to start, the box says that none can be shown.
+    void terminalEditor_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("terminal"); // "x-terminal-emulator", "$TERMINAL", "none"
+        QTest::addColumn<bool>("desktopEntry"); // the editor's desktop entry says Terminal=true
+        QTest::addColumn<bool>("throughTerminal");
+        QTest::newRow("vi in x-terminal-emulator") << "vi"
+                                                   << "x-terminal-emulator" << false << true;
+        QTest::newRow("vim.basic in $TERMINAL") << "vim.basic"
+                                                << "$TERMINAL" << false << true;
+        QTest::newRow("nano, no terminal") << "nano"
+                                           << "none" << false << false;
+        QTest::newRow("a desktop entry's terminal editor") << "myedit"
+                                                           << "x-terminal-emulator" << true << true;
+        QTest::newRow("a window editor alone") << "myedit"
+                                               << "x-terminal-emulator" << false << false;
+    }
+    void terminalEditor()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, terminal);
+        QFETCH(bool, desktopEntry);
+        QFETCH(bool, throughTerminal);
+        ProgramFolder pf;
+        BoxRecorder boxes;
+        pf.write("CALLS1.TXT", "log\r\n");
+        EditorStandIn standIn(editor);
+        EditorStandIn term(terminal == "none" ? "unused" : "x-terminal-emulator");
+        QTemporaryDir data;
+        if (desktopEntry) {
+            QDir(data.path()).mkpath("applications");
+            QFile f(data.filePath("applications/myedit.desktop"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Desktop Entry]\nType=Application\nName=My Editor\nExec=myedit %F\n"
+                    "Terminal=true\n");
+        }
+        EnvSetting dataDirs("XDG_DATA_DIRS", data.path().toLocal8Bit());
+        EnvSetting dataHome("XDG_DATA_HOME", data.path().toLocal8Bit());
+        EnvSetting visual("VISUAL", standIn.script().toLocal8Bit());
+        // Only the terminal stand-in is on PATH, so no real terminal is found.
+        EnvSetting path("PATH", term.folder().toLocal8Bit());
+        EnvSetting terminalVariable(
+            "TERMINAL",
+            terminal == "$TERMINAL" ? (term.script() + " --hold").toLocal8Bit() : QByteArray());
+        frmLogFile w;
+        typeInto(nameBox(w), "CALLS");
+        view(w, 1);
+        const QString log = pf.file("CALLS1.TXT");
+        if (terminal == "none") {
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(boxes.last().title, QString("Error Viewing Logfile"));
+            QCOMPARE(boxes.last().text, QString("Cannot find Windows' NOTEPAD!"));
+            QVERIFY(standIn.arguments().isEmpty());
+            return;
+        }
+        QCOMPARE(boxes.count(), 0);
+        if (!throughTerminal) {
+            QTRY_COMPARE(standIn.arguments(), QStringList {log});
+            QVERIFY(term.arguments().isEmpty());
+            return;
+        }
+        QStringList expected {"-e", standIn.script(), log};
+        if (terminal == "$TERMINAL")
+            expected.prepend("--hold");
+        QTRY_COMPARE(term.arguments(), expected);
         QVERIFY(standIn.arguments().isEmpty());
     }
 

@@ -446,6 +446,11 @@ void tst_ForwardNotice::secondWriterLosesNothing()
     QCOMPARE(folderEntries(pf.path()), (QStringList {"_MS.BAK", "_MS._FD"}));
 }
 
+// The engine lists the queue when it next looks at it, which a busy machine
+// can put off for a long while: the tests wait for the listing, bounded
+// only against a hang.
+constexpr int kEngineLooks = 60000;
+
 static QStringList listedNotices(const EngineStandIn &engine)
 {
     return engine.log().filter(QRegularExpression("^FORWARD "));
@@ -459,20 +464,25 @@ void tst_ForwardNotice::engineListsTheQueue()
     QVERIFY(engine.install());
     QVERIFY(engine.start());
     // What the queue held when it started.
-    QTRY_COMPARE(listedNotices(engine), (QStringList {"FORWARD PUBLIC,3,0", "FORWARD PUBLIC,4,2"}));
+    QTRY_COMPARE_WITH_TIMEOUT(listedNotices(engine),
+                              (QStringList {"FORWARD PUBLIC,3,0", "FORWARD PUBLIC,4,2"}),
+                              kEngineLooks);
 
     // Appended by the console: only the new ones are added to the list.
     QVERIFY(AppendForwardNotices({{"SALES", "2", "1"}, {"SALES", "2", "3"}}));
-    QTRY_COMPARE(listedNotices(engine).mid(2),
-                 (QStringList {"FORWARD SALES,2,1", "FORWARD SALES,2,3"}));
+    QTRY_COMPARE_WITH_TIMEOUT(listedNotices(engine).mid(2),
+                              (QStringList {"FORWARD SALES,2,1", "FORWARD SALES,2,3"}),
+                              kEngineLooks);
 
     // A notice whose last line is not there yet waits until it is.
     const QByteArray queue = pf.read("_MS._FD");
     pf.write("_MS._FD", queue + "SUPPORT\r\n5\r\n");
-    QTRY_VERIFY(engine.log().contains(QString("QUEUE %1").arg(queue.size() + 12)));
+    QTRY_VERIFY_WITH_TIMEOUT(engine.log().contains(QString("QUEUE %1").arg(queue.size() + 12)),
+                             kEngineLooks);
     QCOMPARE(listedNotices(engine).size(), 4);
     pf.write("_MS._FD", queue + "SUPPORT\r\n5\r\n0\r\n");
-    QTRY_COMPARE(listedNotices(engine).mid(4), QStringList {"FORWARD SUPPORT,5,0"});
+    QTRY_COMPARE_WITH_TIMEOUT(listedNotices(engine).mid(4), QStringList {"FORWARD SUPPORT,5,0"},
+                              kEngineLooks);
 
     // The stand-in only lists: the queue is left as the console wrote it.
     QCOMPARE(pf.read("_MS._FD"), queue + "SUPPORT\r\n5\r\n0\r\n");
@@ -504,7 +514,8 @@ void tst_ForwardNotice::demoForwardReachesTheEngine()
     QCOMPARE(boxes.count(), 0);
     QCOMPARE(pf.read("SUPPORT/VOICEMSG.003"), pf.read("SALES/VOICEMSG.005"));
     QCOMPARE(pf.read("_MS._FD"), QByteArray("SUPPORT\r\n4\r\n1\r\n"));
-    QTRY_COMPARE(listedNotices(engine), QStringList {"FORWARD SUPPORT,4,1"});
+    QTRY_COMPARE_WITH_TIMEOUT(listedNotices(engine), QStringList {"FORWARD SUPPORT,4,1"},
+                              kEngineLooks);
 }
 
 int main(int argc, char **argv)

@@ -11,6 +11,7 @@
 #include "console/mailboxes/forwardschedule.h"
 #include "console/mailboxes/frmforwardtimes.h"
 
+#include <QDir>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -114,6 +115,11 @@ void TestForwardSchedule::fileRead_data()
     QTest::newRow("ten lines") << QByteArray("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n")
                                << Seconds {1, 2, 3, 4, 5, 6, 7, 8};
     QTest::newRow("empty file") << QByteArray() << Seconds {0, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("tabs and blanks around a line")
+        << QByteArray("\t60\t\r\n  120\r\n3 \r\n0\r\n0\r\n0\r\n0\r\n0\r\n")
+        << Seconds {60, 120, 3, 0, 0, 0, 0, 0};
+    QTest::newRow("a blank inside a number")
+        << QByteArray("6 0\r\n120\r\n") << Seconds {0, 120, 0, 0, 0, 0, 0, 0};
 }
 
 void TestForwardSchedule::fileRead()
@@ -165,7 +171,14 @@ void TestForwardSchedule::noFileIsUponReceive()
     // A name that would put the file outside a mailbox is refused.
     QVERIFY(!s.write(QString()));
     QVERIFY(!s.write(QStringLiteral("../SALES")));
+    QVERIFY(!s.write(QStringLiteral("..")));
+    QVERIFY(!s.read(QStringLiteral("..")));
     QVERIFY(!m_pf->exists(QStringLiteral("FTIMES.DAT")));
+    // A schedule that is there but cannot be read is upon receive too.
+    QVERIFY(QDir(m_pf->path()).mkpath(QStringLiteral("SALES/FTIMES.DAT")));
+    s.seconds.fill(5);
+    QVERIFY(!s.read(QStringLiteral("SALES")));
+    QCOMPARE(valuesOf(s), Seconds(8, 0));
 }
 
 void TestForwardSchedule::secondsToText_data()
@@ -180,6 +193,9 @@ void TestForwardSchedule::secondsToText_data()
     QTest::newRow("17:30") << qint64(63000) << "05301";
     QTest::newRow("25:00") << qint64(90000) << "13001";
     QTest::newRow("minutes rounded") << qint64(3600 + 89) << "01010";
+    QTest::newRow("29 seconds round down") << qint64(3600 + 29) << "01000";
+    QTest::newRow("30 seconds round up") << qint64(3600 + 30) << "01010";
+    QTest::newRow("PM minutes rounded") << qint64(43200 + 3600 + 150) << "01031";
 }
 
 void TestForwardSchedule::secondsToText()
@@ -213,6 +229,10 @@ void TestForwardSchedule::textToSeconds_data()
                                   << "?" << true << qint64(0);
     QTest::newRow("minutes past the hour") << "01"
                                            << "75" << true << qint64(3600 + 75 * 60);
+    QTest::newRow("blanks around the hour") << " 9"
+                                            << "00" << true << qint64(32400);
+    QTest::newRow("blanks around the minute") << "05"
+                                              << "30 " << false << qint64(43200 + 5 * 3600 + 1800);
 }
 
 void TestForwardSchedule::textToSeconds()

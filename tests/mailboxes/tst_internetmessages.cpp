@@ -93,8 +93,8 @@ void TestInternetMessages::listAndCommentsSaved()
     open();
     QCOMPARE(w->windowTitle(), QStringLiteral("Internet Messages"));
     QCOMPARE(listLines(w->lstFaxes),
-             QStringList({"INETMSG.004  3/9/26    08:41a  ", "INETMSG.005  3/9/26    08:41a  ",
-                          "INETMSG.006  3/9/26    08:41a  "}));
+             QStringList({"INETMSG.004  03/09/26  08:41a  ", "INETMSG.005  03/09/26  08:41a  ",
+                          "INETMSG.006  03/09/26  08:41a  "}));
     QCOMPARE(w->lstFaxes->currentRow(), 0);
     QCOMPARE(pane(), QStringLiteral("From: ann@example.com\nSubject: prices\n"));
     // Moving on writes the summary as the message's comment.
@@ -188,7 +188,7 @@ void TestInternetMessages::openedFromTheMailboxList()
     gSelectedMailbox.clear();
     list.cmdInternet->click();
     QCOMPARE(modal.opened, QStringList {"frmInet"});
-    QCOMPARE(lines, QStringList {"INETMSG.002  3/9/26    08:41a  "});
+    QCOMPARE(lines, QStringList {"INETMSG.002  03/09/26  08:41a  "});
 }
 
 void TestInternetMessages::demoSalesMailbox()

@@ -93,14 +93,14 @@ void TestMailboxFaxes::listNewAndSaved()
     open();
     QCOMPARE(w->windowTitle(), QStringLiteral("JOHN - NEW Faxes"));
     QCOMPARE(lines(),
-             QStringList({"RECV003.001  1/5/26    03:07p  4", "RECV010.001  1/5/26    03:07p  1"}));
+             QStringList({"RECV003.001  01/05/26  03:07p  4", "RECV010.001  01/05/26  03:07p  1"}));
     QCOMPARE(lines().at(0).indexOf('4'), 31);
     QCOMPARE(selected(), QStringLiteral("RECV003"));
     QVERIFY(w->cmdStore->isEnabled());
     QCOMPARE(w->cmdWhichFaxes->accessibleName(), QStringLiteral("Show Saved Faxes"));
     w->cmdWhichFaxes->click();
     QCOMPARE(w->windowTitle(), QStringLiteral("JOHN - SAVED Faxes"));
-    QCOMPARE(lines(), QStringList {"REST004.001  1/5/26    03:07p  2"});
+    QCOMPARE(lines(), QStringList {"REST004.001  01/05/26  03:07p  2"});
     // A saved fax keeps its comment under the new fax's name.
     QCOMPARE(pane(), QStringLiteral("saved one"));
     QVERIFY(!w->cmdStore->isEnabled());
@@ -165,7 +165,7 @@ void TestMailboxFaxes::saveAndDeleteTwoPageFaxWithComment()
     QCOMPARE(pane(), QString());
 
     w->cmdWhichFaxes->click();
-    QCOMPARE(lines(), QStringList {"REST003.001  1/5/26    03:07p  2"});
+    QCOMPARE(lines(), QStringList {"REST003.001  01/05/26  03:07p  2"});
     QCOMPARE(pane(), QStringLiteral("prices today"));
     // No keeps it; Yes deletes the pages and the comment.
     boxes.answer(plat::MsgNo);
@@ -234,7 +234,7 @@ void TestMailboxFaxes::deleteFailingPartWayKeepsLine()
     QCOMPARE(pf->files("JOHN"), QStringList({"PROFILE.DAT", "RECV003.002"}));
     // The comment stays with the page that is left, and so does the line.
     QCOMPARE(pf->files("JOHN/_MSGTXT"), QStringList {"RECV003._TX"});
-    QCOMPARE(lines(), QStringList {"RECV003.001  1/5/26    03:07p  1"});
+    QCOMPARE(lines(), QStringList {"RECV003.001  01/05/26  03:07p  1"});
     QCOMPARE(pane(), QStringLiteral("prices"));
     // Once the page can go, a second Delete finishes.
     SetMailboxFileFaultHook({});

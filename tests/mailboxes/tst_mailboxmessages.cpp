@@ -13,6 +13,7 @@
 #include "console/core/playrecord.h"
 #include "console/core/viewerlink.h"
 #include "console/mailboxes/frmplaymbxmsgs.h"
+#include "console/mailboxes/internetmessages.h"
 #include "console/mailboxes/mailboxfiles.h"
 #include "console/mailboxes/mailboxglobals.h"
 #include "console/mailboxes/mailboxmessages.h"
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -73,6 +75,8 @@ private slots:
 
     void listLinesByteExact_data();
     void listLinesByteExact();
+    void listDatesKeepTheirColumns_data();
+    void listDatesKeepTheirColumns();
     void newSavedSwitch();
     void channelFromComDatAndStoredOnExit();
     void recordNewMessage();
@@ -107,17 +111,54 @@ void TestMailboxMessages::listLinesByteExact_data()
     QTest::addColumn<int>("marker");
     QTest::addColumn<QString>("inTheWay"); // a VOICEMSG.005 that is no file
     QTest::addColumn<QStringList>("expected");
-    const QStringList at2000 {"VOICEMSG.001  1/5/26    03:07p  12   No",
-                              "VOICEMSG.002  1/5/26    03:07p  4    Yes",
-                              "VOICEMSG.1000  1/5/26    03:07p  2    No"};
+    const QStringList at2000 {"VOICEMSG.001  01/05/26  03:07p  12   No",
+                              "VOICEMSG.002  01/05/26  03:07p  4    Yes",
+                              "VOICEMSG.1000  01/05/26  03:07p  2    No"};
     QTest::newRow("2000 a second") << 182 << "" << at2000;
     QTest::newRow("3500 a second") << 7 << ""
-                                   << QStringList({"VOICEMSG.001  1/5/26    03:07p  7    No",
-                                                   "VOICEMSG.002  1/5/26    03:07p  2    Yes",
-                                                   "VOICEMSG.1000  1/5/26    03:07p  1    No"});
+                                   << QStringList({"VOICEMSG.001  01/05/26  03:07p  7    No",
+                                                   "VOICEMSG.002  01/05/26  03:07p  2    Yes",
+                                                   "VOICEMSG.1000  01/05/26  03:07p  1    No"});
     // Only plain files are messages; a pipe is never opened.
     QTest::newRow("a folder among them") << 182 << "folder" << at2000;
     QTest::newRow("a pipe among them") << 182 << "pipe" << at2000;
+}
+
+void TestMailboxMessages::listDatesKeepTheirColumns_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("shown");
+    // The locale's own order and separator with two digits each, or the
+    // MM/DD/YY form where the locale's short date is not three numbers.
+    QTest::newRow("C, a day of one digit") << "C" << QDate(2027, 1, 3) << "01/03/27";
+    QTest::newRow("C, a day of two digits") << "C" << QDate(2026, 12, 15) << "12/15/26";
+    QTest::newRow("United States") << "en_US" << QDate(2027, 1, 3) << "01/03/27";
+    QTest::newRow("Britain") << "en_GB" << QDate(2027, 1, 3) << "03/01/27";
+    QTest::newRow("Britain, December") << "en_GB" << QDate(2026, 12, 15) << "15/12/26";
+    QTest::newRow("Germany") << "de_DE" << QDate(2027, 1, 3) << "03.01.27";
+    QTest::newRow("Japan") << "ja_JP" << QDate(2027, 1, 3) << "27/01/03";
+    QTest::newRow("Korea, separator and blank") << "ko_KR" << QDate(2027, 1, 3) << "01/03/27";
+    QTest::newRow("Egypt, other digits") << "ar_EG" << QDate(2027, 1, 3) << "01/03/27";
+    QTest::newRow("Bulgaria, a word after it") << "bg_BG" << QDate(2027, 1, 3) << "01/03/27";
+}
+
+// The date of every list line is eight characters in every locale, so the
+// time and the later columns stay under their headings.
+void TestMailboxMessages::listDatesKeepTheirColumns()
+{
+    QFETCH(QString, locale);
+    QFETCH(QDate, date);
+    QFETCH(QString, shown);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    const QDateTime when(date, QTime(14, 55));
+    QCOMPARE(ListDateText(date), shown);
+    QCOMPARE(MessageListLine("VOICEMSG.001", when, 12, true),
+             "VOICEMSG.001  " + shown + "  02:55p  12   Yes");
+    QCOMPARE(FaxListLine("RECV001.001", when, 3), "RECV001.001  " + shown + "  02:55p  3");
+    QCOMPARE(InternetListLine("INETMSG.001", when), "INETMSG.001  " + shown + "  02:55p  ");
 }
 
 void TestMailboxMessages::listLinesByteExact()
@@ -168,8 +209,8 @@ void TestMailboxMessages::newSavedSwitch()
     w->cmdWhichMsgs->click();
     QCOMPARE(w->windowTitle(), QStringLiteral("JOHN - SAVED Messages"));
     QCOMPARE(lines(),
-             QStringList({"VOICESTR.002  1/5/26    03:07p  1    No",
-                          "VOICESTR.003  1/5/26    03:07p  1    Yes"}));
+             QStringList({"VOICESTR.002  01/05/26  03:07p  1    No",
+                          "VOICESTR.003  01/05/26  03:07p  1    Yes"}));
     QVERIFY(!w->cmdStore->isEnabled());
     QVERIFY(!w->cmdNew->isEnabled());
     QCOMPARE(w->cmdWhichMsgs->accessibleName(), QStringLiteral("Show New Messages"));
@@ -276,7 +317,7 @@ void TestMailboxMessages::saveWithFaxPages()
              QStringLiteral("VOICEMSG.001"));
     QCOMPARE(pane(), QString());
     w->cmdWhichMsgs->click();
-    QCOMPARE(lines(), QStringList {"VOICESTR.003  1/5/26    03:07p  1    Yes"});
+    QCOMPARE(lines(), QStringList {"VOICESTR.003  01/05/26  03:07p  1    Yes"});
     QCOMPARE(pane(), QStringLiteral("call back"));
 
     // With an empty list.

@@ -9,6 +9,7 @@
 #include "optionsfixture.h"
 #include "writefaults.h"
 
+#include "console/core/configfiles.h"
 #include "console/core/filenamerule.h"
 #include "console/core/openers.h"
 #include "console/core/playrecord.h"
@@ -19,6 +20,8 @@
 #include "console/script/nodeopeners.h"
 #include "console/script/scriptindex.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -47,6 +50,7 @@ class tst_MailboxOptions : public QObject
     Q_OBJECT
 
     std::unique_ptr<ProgramFolder> pf;
+    void failedSaveOnce(const QString &file, plat::WriteStep step, const QByteArray &vectors);
 
 private slots:
     void init()
@@ -73,6 +77,9 @@ private slots:
     void refusedGreeting_data();
     void refusedGreeting();
     void passwordRefusesCommaAndQuote();
+    void saveChecksLengths_data();
+    void saveChecksLengths();
+    void storedLongGreetingKept();
     void forwardingButtons();
     void openedFromNodeEditorKeys();
     void missingProfileSaysSo();
@@ -264,7 +271,20 @@ void tst_MailboxOptions::failedSaveStaysOpen()
 {
     QFETCH(QString, file);
     QFETCH(plat::WriteStep, step);
-    const QByteArray vectors = "[CALLORA]\r\nJOHN=SEND FAX\r\n";
+    // The mailbox's key present, then absent: either is put back as it was.
+    for (const QByteArray &vectors : {QByteArray("[CALLORA]\r\nJOHN=SEND FAX\r\n"),
+                                      QByteArray("[CALLORA]\r\nSALES=PLAY MESSAGE\r\n")}) {
+        pf.reset(); // the folder's end puts the program folder back
+        pf = std::make_unique<ProgramFolder>();
+        failedSaveOnce(file, step, vectors);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void tst_MailboxOptions::failedSaveOnce(const QString &file, plat::WriteStep step,
+                                        const QByteArray &vectors)
+{
     pf->write("JOHN/PROFILE.DAT", kTemplate);
     pf->write("MBXVCTRS.CFG", vectors);
     gCurrentMailbox = "JOHN";
@@ -292,7 +312,7 @@ void tst_MailboxOptions::failedSaveStaysOpen()
     // Once the disk takes it again, the same Save goes through.
     QTest::mouseClick(w.cmdSave, Qt::LeftButton);
     QVERIFY(!w.isVisible());
-    QCOMPARE(pf->read("MBXVCTRS.CFG"), QByteArray("[CALLORA]\r\nJOHN=HANG UP\r\n"));
+    QCOMPARE(ReadConfigValue("JOHN", "MBXVCTRS.CFG"), QStringLiteral("HANG UP"));
     QVERIFY(pf->read("JOHN/PROFILE.DAT").startsWith("1234,GREETING,"));
 }
 
@@ -340,6 +360,77 @@ void tst_MailboxOptions::passwordRefusesCommaAndQuote()
     QCOMPARE(w.txtPassword->text(), QStringLiteral("1234567890"));
     QTest::mouseClick(w.cmdSave, Qt::LeftButton);
     QVERIFY(pf->read("JOHN/PROFILE.DAT").startsWith("1234567890,GREETING,1,"));
+}
+
+void tst_MailboxOptions::saveChecksLengths_data()
+{
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("greeting of 9") << "txtGreeting"
+                                   << "ABCDEFGHI"
+                                   << "Greeting can have at most 8 characters.";
+    QTest::newRow("greeting of 11") << "txtGreeting"
+                                    << "ABCDEFGHIJK"
+                                    << "Greeting can have at most 8 characters.";
+    QTest::newRow("password of 11") << "txtPassword"
+                                    << "12345678901"
+                                    << "Password can have at most 10 characters.";
+    // Upper-cased by the name rule when the box is left, it is still the
+    // user's value.
+    QTest::newRow("greeting of 9 in lower case") << "txtGreeting"
+                                                 << "abcdefghi"
+                                                 << "Greeting can have at most 8 characters.";
+}
+
+// A value put into a box around its key filter (here through the
+// accessibility interface, as a screen reader or UI automation does) is
+// checked at Save against the box's limit: nothing is written.
+void tst_MailboxOptions::saveChecksLengths()
+{
+    QFETCH(QString, boxName);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    pf->write("JOHN/PROFILE.DAT", kTemplate);
+    gCurrentMailbox = "JOHN";
+    BoxRecorder boxes;
+    frmVMBXOptions w;
+    w.show();
+    auto *box = w.findChild<QLineEdit *>(boxName);
+    QVERIFY(box);
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    box->setFocus();
+    QAccessible::queryAccessibleInterface(box)->editableTextInterface()->replaceText(
+        0, int(box->text().size()), value);
+    QCOMPARE(box->text(), value);
+    // The box is left before Save, so its leave rule has run.
+    (box == w.txtGreeting ? w.txtPassword : w.txtGreeting)->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(box->text(), value.toUpper());
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+    QVERIFY(w.isVisible());
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().text, message);
+    QCOMPARE(boxes.last().title, QStringLiteral("Voice Mailbox Options"));
+    QCOMPARE(pf->read("JOHN/PROFILE.DAT"), kTemplate);
+    QVERIFY(!pf->exists("MBXVCTRS.CFG"));
+}
+
+// A stored greeting longer than the box is shown and saved whole while
+// nobody changes it.
+void tst_MailboxOptions::storedLongGreetingKept()
+{
+    pf->write("JOHN/PROFILE.DAT", profileWith({{2, "GREETINGS"}, {1, "12345678901"}}));
+    gCurrentMailbox = "JOHN";
+    BoxRecorder boxes;
+    frmVMBXOptions w;
+    w.show();
+    QCOMPARE(w.txtGreeting->text(), QStringLiteral("GREETINGS"));
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+    QCOMPARE(boxes.count(), 0);
+    QVERIFY(!w.isVisible());
+    QVERIFY(pf->read("JOHN/PROFILE.DAT").startsWith("12345678901,GREETINGS,"));
 }
 
 void tst_MailboxOptions::forwardingButtons()

@@ -14,6 +14,10 @@
 #include "widgets.h"
 #include "writefaults.h"
 
+#include "platform/datafile.h"
+
+#include <QAccessible>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -90,6 +94,7 @@ private slots:
     void firstOpeningWithoutTable();
     void statusComesFromMlCfg_data();
     void statusComesFromMlCfg();
+    void oversizedTableLeftAlone();
     void addWithVectorAndExit();
     void editReplacesTheLine();
     void editShowsNoVectorForAnEmptyTarget();
@@ -98,6 +103,8 @@ private slots:
     void cancelAndCloseWriteNothing_data();
     void cancelAndCloseWriteNothing();
     void refusedNumbers();
+    void numberBoxesCheckedAtAdd_data();
+    void numberBoxesCheckedAtAdd();
     void refusedDuplicate();
     void duplicatesInTheFileStillLoad();
     void emptyListBoxes();
@@ -172,6 +179,13 @@ void tst_CallerId::damagedRecords_data()
     QTest::newRow("too short for its number") << QByteArray("55512") << false << ""
                                               << ""
                                               << "";
+    QTest::newRow("a number of 9") << QByteArray("555123456\0SMITH\0   SALES\0", 26) << false << ""
+                                   << ""
+                                   << "";
+    QTest::newRow("a number of 11")
+        << QByteArray("55512345678\0SMITH\0  SALES\0", 27) << true << "5551234567"
+        << ""
+        << "SALES";
     QTest::newRow("number with a letter")
         << record("555123456X", "A", "B").chopped(2) << false << ""
         << ""
@@ -233,30 +247,50 @@ void tst_CallerId::readTable_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("vectors");
     QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("onDisk"); // the table's name in the folder
     const QByteArray two = record("5551234567", "SMITH", "SALES*") + record("800555****", "", "");
     const QByteArray vectors
         = kVectorsHeader + "5551234567=RECV FAX IN MBX\r\n800555****=NO VECTOR\r\n";
     const QStringList lines {"555-123-4567  SMITH     SALES     RECV FAX IN MBX",
                              "800-555-****                      NO VECTOR"};
-    QTest::newRow("two records") << two << vectors << lines;
-    QTest::newRow("without a final CR LF") << two.chopped(2) << vectors << lines;
-    QTest::newRow("LF line ends") << QByteArray(two).replace("\r\n", "\n") << vectors << lines;
+    const QString cid = QStringLiteral("CID.GCD");
+    QTest::newRow("two records") << two << vectors << lines << cid;
+    QTest::newRow("a table in another case") << two << vectors << lines << "cid.gcd";
+    QTest::newRow("without a final CR LF") << two.chopped(2) << vectors << lines << cid;
+    QTest::newRow("LF line ends") << QByteArray(two).replace("\r\n", "\n") << vectors << lines
+                                  << cid;
     QTest::newRow("damaged lines passed over") << "\r\n" + record("5551234567", "SMITH", "SALES*")
             + "JUNK\r\n" + record("800555****", "", "")
-                                               << vectors << lines;
+                                               << vectors << lines << cid;
+    // 640 records, 20 KB.
+    QByteArray big;
+    QStringList bigLines;
+    for (int i = 0; i < 640; ++i) {
+        const QByteArray number = QByteArray::number(5550000000LL + i);
+        big += record(number.constData(), "N" + QByteArray::number(i), "");
+        bigLines << QString::fromLatin1(number.left(3) + '-' + number.mid(3, 3) + '-'
+                                        + number.mid(6))
+                + "  " + QString("N%1").arg(i).leftJustified(8) + "  " + QString(8, ' ') + "  ";
+    }
+    QTest::newRow("a table over 16 KB") << big << QByteArray() << bigLines << cid;
     // The mark belongs to RECV FAX IN MBX only; only a trailing one goes.
     QTest::newRow("marks") << record("5551234567", "A", "SALES")
             + record("5551234568", "B", "PRICES*")
                            << kVectorsHeader
             + "5551234567=RECV FAX IN MBX\r\n5551234568=SEND FAX\r\n"
                            << QStringList {"555-123-4567  A         SALES     RECV FAX IN MBX",
-                                           "555-123-4568  B         PRICES*   SEND FAX"};
-    QTest::newRow("no key: no function") << record("5551234567", "SMITH", "") << QByteArray()
-                                         << QStringList {"555-123-4567  SMITH               "};
+                                           "555-123-4568  B         PRICES*   SEND FAX"}
+                           << cid;
+    QTest::newRow("no key: no function")
+        << record("5551234567", "SMITH", "") << QByteArray()
+        << QStringList {"555-123-4567  SMITH               "} << cid;
+    QTest::newRow("empty file") << QByteArray("") << QByteArray() << QStringList {} << cid;
+    QTest::newRow("a Latin-1 name")
+        << record("5551234567", "CAF\xC9", "") << QByteArray()
+        << QStringList {"555-123-4567  CAF\u00C9                "} << cid;
     QTest::newRow("Windows-1252 name")
         << record("5551234567", "CAF\xc9\x80", "") << QByteArray()
-        << QStringList {"555-123-4567  CAF\u00c9\u20ac               "};
-    QTest::newRow("empty file") << QByteArray("") << QByteArray() << QStringList {};
+        << QStringList {"555-123-4567  CAF\u00c9\u20ac               "} << cid;
 }
 
 void tst_CallerId::readTable()
@@ -264,8 +298,9 @@ void tst_CallerId::readTable()
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, vectors);
     QFETCH(QStringList, lines);
+    QFETCH(QString, onDisk);
     ProgramFolder pf;
-    pf.write("CID.GCD", file);
+    pf.write(onDisk, file);
     if (!vectors.isEmpty())
         pf.write("CIDVCTRS.CFG", vectors);
     QList<CallerIdEntry> entries;
@@ -279,6 +314,13 @@ void tst_CallerId::readTable()
     QCOMPARE(listLines(w.lstCallerID), lines);
     QCOMPARE(w.lstCallerID->currentRow(), lines.isEmpty() ? -1 : 0);
     QCOMPARE(boxes.count(), 0);
+    // Exit writes the table back under its own name, whole.
+    click(w.cmdExit);
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(QDir(pf.path()).entryList({"*.gcd"}, QDir::Files), QStringList {onDisk});
+    QList<CallerIdEntry> again;
+    QCOMPARE(ReadCallerIdTable(again), CallerIdRead::Read);
+    QCOMPARE(again, entries);
 }
 
 void tst_CallerId::writeTable()
@@ -297,6 +339,10 @@ void tst_CallerId::writeTable()
     QList<CallerIdEntry> back;
     QCOMPARE(ReadCallerIdTable(back), CallerIdRead::Read);
     QCOMPARE(back, entries);
+    // A number deleted and entered again keeps a key, with its new function.
+    QVERIFY(WriteCallerIdTable({{"5551234567", "SMITH", "", "HANG UP"}}, {"5551234567"}));
+    QCOMPARE(pf.read("CIDVCTRS.CFG"),
+             kVectorsHeader + "9995550000=PLAY MESSAGE\r\n5551234567=HANG UP\r\n");
     // An empty table is an empty file.
     QVERIFY(WriteCallerIdTable({}, {}));
     QCOMPARE(pf.read("CID.GCD"), QByteArray());
@@ -338,6 +384,7 @@ void tst_CallerId::statusComesFromMlCfg_data()
     QTest::addColumn<QString>("status");
     QTest::newRow("on") << QByteArray("[CALLORA]\r\nCID=CID\r\n") << false << "ON";
     QTest::newRow("on, table unreadable") << QByteArray("[CALLORA]\r\nCID=CID\r\n") << true << "ON";
+    QTest::newRow("off, table unreadable") << QByteArray("[CALLORA]\r\n") << true << "OFF";
     QTest::newRow("other value") << QByteArray("[CALLORA]\r\nCID=YES\r\n") << false << "OFF";
     QTest::newRow("absent") << QByteArray("[CALLORA]\r\n") << false << "OFF";
 }
@@ -364,10 +411,42 @@ void tst_CallerId::statusComesFromMlCfg()
     QCOMPARE(w.lblCallerIDStatus->text(),
              status == "ON" ? QStringLiteral("OFF") : QStringLiteral("ON"));
     click(w.cmdToggleCID);
-    if (unreadableTable)
-        return; // Exit would meet the folder in CID.GCD's place
     click(w.cmdExit);
+    QVERIFY(!w.isVisible());
     QCOMPARE(IsCallerIdOn(), status == "ON");
+    if (unreadableTable) {
+        // Never written back: Exit says so and the folder is still there.
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("CID.GCD could not be read, so it was left as it is."));
+        QVERIFY(QFileInfo(pf.path() + "/CID.GCD").isDir());
+        QVERIFY(!pf.exists("CIDVCTRS.CFG"));
+    }
+}
+
+// A CID.GCD over the read limit stays as it is through Exit, its numbers'
+// functions too, while the switch is saved.
+void tst_CallerId::oversizedTableLeftAlone()
+{
+    ProgramFolder pf;
+    pf.write("ML.CFG", "[CALLORA]\r\n");
+    const QByteArray vectors = "[CALLORA]\r\n5551234567=VOICE MAILBOX\r\n";
+    pf.write("CIDVCTRS.CFG", vectors);
+    pf.write("CID.GCD", "5551234567");
+    QFile f(pf.path() + "/CID.GCD");
+    QVERIFY(f.resize(plat::kDataFileReadLimit + 1));
+    BoxRecorder boxes;
+    frmCallerID w;
+    QCOMPARE(w.lstCallerID->count(), 0);
+    click(w.cmdToggleCID);
+    click(w.cmdExit);
+    QVERIFY(!w.isVisible());
+    QVERIFY(IsCallerIdOn());
+    QCOMPARE(boxes.count(), 2);
+    QCOMPARE(QFileInfo(f).size(), plat::kDataFileReadLimit + 1);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.read(10), QByteArray("5551234567"));
+    QCOMPARE(pf.read("CIDVCTRS.CFG"), vectors);
 }
 
 void tst_CallerId::addWithVectorAndExit()
@@ -750,6 +829,49 @@ void tst_CallerId::fullDisk()
     QCOMPARE(folderEntries(disk.path()), QStringList({".filler", "CID.GCD"}));
 }
 
+void tst_CallerId::numberBoxesCheckedAtAdd_data()
+{
+    QTest::addColumn<QString>("areaCode");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("area code of 4") << "5551"
+                                    << "SMITH"
+                                    << "Area code can have at most 3 characters.";
+    QTest::newRow("name of 9") << "555"
+                               << "SMITHSONS"
+                               << "Caller ID name can have at most 8 characters.";
+}
+
+// Values put into the boxes around their key filters (UI automation, a
+// screen reader's text interface) are checked against the boxes' limits
+// at Add, before the number is built from its three parts.
+void tst_CallerId::numberBoxesCheckedAtAdd()
+{
+    QFETCH(QString, areaCode);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    ProgramFolder pf;
+    BoxRecorder boxes;
+    frmCallerID w;
+    gEntryMode = kEntryAdd;
+    frmCallerIDEntry e(&w);
+    e.show();
+    const auto set = [](QLineEdit *box, const QString &text) {
+        QAccessible::queryAccessibleInterface(box)->editableTextInterface()->replaceText(
+            0, int(box->text().size()), text);
+        QCOMPARE(box->text(), text);
+    };
+    set(e.txtCallerIDAC, areaCode);
+    set(e.txtCallerIDPrefix, "123");
+    set(e.txtCallerIDNum, "456");
+    set(e.txtCallerIDName, name);
+    click(e.cmdAdd);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().text, message);
+    QVERIFY(e.isVisible());
+    QCOMPARE(w.lstCallerID->count(), 0);
+}
+
 void tst_CallerId::layout()
 {
     ProgramFolder pf;
@@ -757,7 +879,11 @@ void tst_CallerId::layout()
     QCOMPARE(w.windowTitle(), QStringLiteral("Caller ID Setup"));
     QVERIFY(w.font().bold());
     QCOMPARE(w.cmdToggleCID->text(), QStringLiteral("Toggle Caller ID"));
-    QVERIFY(w.lstCallerID->font().fixedPitch() || QFontInfo(w.lstCallerID->font()).fixedPitch());
+    // The columns need every character as wide as the next; some monospace
+    // fonts (Noto Sans Mono) do not call themselves fixed-pitch.
+    const QFontMetrics list(w.lstCallerID->font());
+    for (const QChar c : QStringLiteral("iWm0-*. ABZ9"))
+        QCOMPARE(list.horizontalAdvance(c), list.horizontalAdvance(QLatin1Char('M')));
     const QList<QToolButton *> row {w.cmdAdd, w.cmdEdit, w.cmdDelete, w.cmdCancel, w.cmdExit};
     const QStringList names {"Add", "Edit", "Delete", "Cancel", "Exit"};
     for (int i = 0; i < row.size(); ++i) {

@@ -20,6 +20,7 @@
 #include "console/core/openers.h"
 #include "console/core/playrecord.h"
 #include "console/core/setupwindows.h"
+#include "console/mailboxes/consolewindows.h"
 #include "console/mailboxes/frmcallforwarding.h"
 #include "console/mailboxes/frmforwardfaxmsg.h"
 #include "console/mailboxes/frmforwardtimes.h"
@@ -47,18 +48,30 @@
 #include "console/script/nodeopeners.h"
 #include "console/script/nodepath.h"
 #include "platform/spinbutton.h"
+#include "platform/ui.h"
 
 #include <QAccessible>
+#include <QAccessibleInterface>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
 #include <QToolButton>
 #include <QtTest>
 
@@ -112,9 +125,18 @@ private slots:
 
     void controlsNamedForScreenReaders_data() { everyWindow(); }
     void controlsNamedForScreenReaders();
+    void enterClicksNoButton_data() { everyWindow(); }
+    void enterClicksNoButton();
+    void labelsHoldTheirText_data() { everyWindow(); }
+    void labelsHoldTheirText();
+    void labelsReadOutTheirText_data() { everyWindow(); }
+    void labelsReadOutTheirText();
 
     void closeBoxWritesNothing_data();
     void closeBoxWritesNothing();
+    void saveChecksTypingLimits_data();
+    void saveChecksTypingLimits();
+    void everyOpenedWindowIsRegistered();
     void aboutBoxUnderHourglass();
     void promptPlayRecordUnderHourglass();
 };
@@ -261,6 +283,136 @@ void tst_Conventions::controlsNamedForScreenReaders()
 }
 
 namespace {
+// Shows the window as the user sees it, laid out and active.
+bool showActive(QWidget *w)
+{
+    w->show();
+    QApplication::setActiveWindow(w);
+    return QTest::qWaitForWindowActive(w);
+}
+
+// What a label shows: its mnemonic marker is drawn as an underline.
+QString shownText(const QLabel *l)
+{
+    QString t = l->text();
+    if (l->buddy())
+        t.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+    return t;
+}
+
+bool plainLabel(const QLabel *l)
+{
+    return !l->text().isEmpty() && Qt::mightBeRichText(l->text()) == false && l->pixmap().isNull();
+}
+} // namespace
+
+// Enter in a text box is the box's own: no button of a console window is a
+// default, so no toggle or Save is clicked by it.
+void tst_Conventions::enterClicksNoButton()
+{
+    QFETCH(Factory, factory);
+    ProgramFolder pf;
+    BoxRecorder boxes;
+    const std::unique_ptr<QWidget> w = factory();
+    QVERIFY(showActive(w.get()));
+    QStringList clicked;
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+        connect(b, &QAbstractButton::clicked, w.get(),
+                [&clicked, b] { clicked << b->objectName(); });
+    for (QPushButton *b : w->findChildren<QPushButton *>()) {
+        QVERIFY2(!b->autoDefault(), qPrintable(b->objectName() + b->text()));
+        QVERIFY2(!b->isDefault(), qPrintable(b->objectName() + b->text()));
+    }
+    for (QLineEdit *box : w->findChildren<QLineEdit *>()) {
+        if (!box->isVisible() || !box->isEnabled() || !w->isVisible())
+            continue;
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClick(box, Qt::Key_Enter);
+    }
+    QVERIFY2(clicked.isEmpty(), qPrintable(clicked.join(QLatin1Char(' '))));
+}
+
+// A caption is never cut off: each label is as wide as the text it shows,
+// under the desktop's own font and under each of the common desktop fonts.
+void tst_Conventions::labelsHoldTheirText()
+{
+    QFETCH(Factory, factory);
+    ProgramFolder pf;
+    BoxRecorder boxes;
+    const QFont desktop = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
+    for (const QString &family : {QString(), QStringLiteral("DejaVu Sans"),
+                                  QStringLiteral("Noto Sans"), QStringLiteral("Liberation Sans")}) {
+        QFont font = desktop;
+        if (!family.isEmpty()) {
+            QVERIFY2(QFontDatabase::hasFamily(family), qPrintable(family));
+            font.setFamilies({family});
+        }
+        QApplication::setFont(font);
+        const std::unique_ptr<QWidget> w = factory();
+        QVERIFY(showActive(w.get()));
+        const QString in = QStringLiteral(" in ") + QFontInfo(w->font()).family();
+        for (QLabel *l : w->findChildren<QLabel *>()) {
+            if (!l->isVisible() || !plainLabel(l))
+                continue;
+            const QRect room = l->contentsRect().marginsRemoved(
+                QMargins(l->margin(), l->margin(), l->margin(), l->margin()));
+            const QFontMetrics fm(l->font());
+            const QString what = l->objectName() + QLatin1Char(' ') + l->text() + in;
+            if (!l->wordWrap()) {
+                const int need = fm.horizontalAdvance(shownText(l));
+                QVERIFY2(
+                    need <= room.width(),
+                    qPrintable(what
+                               + QStringLiteral(": needs %1, has %2").arg(need).arg(room.width())));
+                continue;
+            }
+            // A wrapped caption keeps every line; the last line's descent
+            // may touch the frame.
+            const QRect need = fm.boundingRect(room.left(), room.top(), room.width(), 100000,
+                                               Qt::TextWordWrap, shownText(l));
+            QVERIFY2(need.height() - fm.descent() <= room.height(),
+                     qPrintable(what
+                                + QStringLiteral(": needs %1 high, has %2")
+                                      .arg(need.height())
+                                      .arg(room.height())));
+        }
+        // An option's or a check's caption sits beside its mark.
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+            if (!b->isVisible() || b->text().isEmpty()
+                || !(qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b)))
+                continue;
+            QVERIFY2(b->sizeHint().width() <= b->width(),
+                     qPrintable(b->objectName() + QLatin1Char(' ') + b->text() + in
+                                + QStringLiteral(": needs %1, has %2")
+                                      .arg(b->sizeHint().width())
+                                      .arg(b->width())));
+        }
+    }
+}
+
+// A label that shows a value (a status word, a chosen function) is read out
+// as that value; what it means goes in its description.
+void tst_Conventions::labelsReadOutTheirText()
+{
+    QFETCH(Factory, factory);
+    ProgramFolder pf;
+    BoxRecorder boxes;
+    const std::unique_ptr<QWidget> w = factory();
+    QVERIFY(showActive(w.get()));
+    for (QLabel *l : w->findChildren<QLabel *>()) {
+        if (!l->isVisible() || !plainLabel(l))
+            continue;
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(l);
+        QVERIFY(a);
+        QVERIFY2(a->text(QAccessible::Name) == shownText(l),
+                 qPrintable(l->objectName() + QLatin1Char(' ') + l->text()
+                            + QStringLiteral(" read as ") + a->text(QAccessible::Name)));
+    }
+}
+
+namespace {
 // Every file of the folder with its bytes.
 QMap<QString, QByteArray> snapshot(const ProgramFolder &pf)
 {
@@ -368,6 +520,158 @@ void tst_Conventions::closeBoxWritesNothing()
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
     QCOMPARE(snapshot(pf), before);
     QVERIFY(gVoiceConfig == config);
+}
+
+void tst_Conventions::saveChecksTypingLimits_data()
+{
+    QTest::addColumn<Factory>("factory");
+    const QList<QPair<const char *, Factory>> windows {
+        {"frmComAddress", make<frmComAddress>()},
+        {"frmPlayOptions", make<frmPlayOptions>()},
+        {"frmRecordOptions", make<frmRecordOptions>()},
+        {"frmMsgExts", make<frmMsgExts>()},
+        {"frmAdvancedOpts", make<frmAdvancedOpts>()},
+        {"frmDialFaxSetup", make<frmDialFaxSetup>()},
+        {"frmVMBXOptions", makeForMailbox<frmVMBXOptions>()},
+        {"frmLocalPaging", makeForMailbox<frmLocalPaging>()},
+        {"frmMsgFaxForwarding", makeForMailbox<frmMsgFaxForwarding>()},
+    };
+    for (const auto &[name, factory] : windows)
+        QTest::newRow(name) << factory;
+}
+
+// A value longer than its box, put there around the key filter (UI
+// automation, a screen reader's text interface), is refused by Save with a
+// box naming the box; nothing is written.
+void tst_Conventions::saveChecksTypingLimits()
+{
+    QFETCH(Factory, factory);
+    int limited = 0;
+    for (int i = 0;; ++i) {
+        ProgramFolder pf;
+        pf.write(QStringLiteral("CONFIG.VOI"),
+                 "6,6,1,1,300,0,0,1,6,6,6,2\r\n0,0,0,0\r\n0,0,0,0\r\n"
+                 "MSG,0,0,0\r\n0,0,0\r\n0\r\n0\r\n");
+        pf.write(QStringLiteral("COM.DAT"), "1,4\r\n0,0,2,3\r\n\r\n\r\n\r\n\r\n\r\n\r\n1\r\n");
+        pf.write(QStringLiteral("ML.CFG"), "[CALLORA]\r\nCOM1=1016\r\nMULTILINGUAL=LANG\r\n");
+        gVoiceConfig = VoiceConfig();
+        BoxRecorder boxes;
+        const std::unique_ptr<QWidget> w = factory();
+        QVERIFY(showActive(w.get()));
+        QList<QLineEdit *> boxesWithLimits;
+        for (QLineEdit *box : w->findChildren<QLineEdit *>()) {
+            if (box->isVisible() && box->isEnabled() && !box->isReadOnly()
+                && plat::typingLimit(box) > 0)
+                boxesWithLimits << box;
+        }
+        if (i >= boxesWithLimits.size())
+            break;
+        QLineEdit *box = boxesWithLimits.at(i);
+        ++limited;
+        // A character the box takes, one more time than it takes by typing.
+        const auto *filter = qobject_cast<const plat::CharFilter *>(box->validator());
+        const QChar c = filter->allowed().isEmpty() ? QLatin1Char('A') : filter->allowed().at(0);
+        const QString value(plat::typingLimit(box) + 1, c);
+        const QMap<QString, QByteArray> before = snapshot(pf);
+        QAccessible::queryAccessibleInterface(box)->editableTextInterface()->replaceText(
+            0, int(box->text().size()), value);
+        QCOMPARE(box->text(), value);
+        auto *save = w->findChild<QToolButton *>(QStringLiteral("cmdSave"));
+        QVERIFY(save);
+        QTest::mouseClick(save, Qt::LeftButton);
+        const QString what = box->objectName();
+        if (box->text() != value) {
+            // The box's own rule put a value of the window's into it when
+            // Save took the focus (a volume above 11 becomes 11).
+            QVERIFY2(box->text().size() <= plat::typingLimit(box), qPrintable(what));
+            continue;
+        }
+        QVERIFY2(w->isVisible(), qPrintable(what));
+        QVERIFY2(boxes.count() >= 1, qPrintable(what));
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("%1 can have at most %2 characters.")
+                     .arg(box->accessibleName())
+                     .arg(plat::typingLimit(box)));
+        QVERIFY2(snapshot(pf) == before, qPrintable(what));
+    }
+    QVERIFY(limited > 0);
+}
+
+namespace {
+// The text of a call's parentheses, from the one at open.
+QString callArguments(const QString &text, qsizetype open)
+{
+    int depth = 0;
+    for (qsizetype i = open; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('('))
+            ++depth;
+        else if (text.at(i) == QLatin1Char(')') && --depth == 0)
+            return text.mid(open + 1, i - open - 1);
+    }
+    return {};
+}
+} // namespace
+
+// No window name the console opens is left without its opener, so the
+// "not available yet" box never shows: every name handed to OpenWindow, or
+// to the helpers that hand their name parameter on to it, is registered
+// once the console has registered its windows.
+void tst_Conventions::everyOpenedWindowIsRegistered()
+{
+    RegisterConsoleWindows();
+    const QString root = qEnvironmentVariable("CALLORA_SOURCE_DIR") + QStringLiteral("/console");
+    QVERIFY2(QDir(root).exists(), qPrintable(root));
+    // The helpers pass on the parameter named here.
+    const QMap<QString, QString> helpers {
+        {QStringLiteral("openFromMainWindow"), QStringLiteral("windowName")},
+        {QStringLiteral("openForwarding"), QStringLiteral("window")},
+        {QStringLiteral("openMailboxWindow"), QStringLiteral("window")},
+        {QStringLiteral("openOptions"), QStringLiteral("window")},
+        {QStringLiteral("openFaxDialog"), QStringLiteral("window")},
+    };
+    const QRegularExpression call(QStringLiteral("\\b(OpenWindow|") + helpers.keys().join('|')
+                                  + QStringLiteral(")\\s*\\("));
+    const QRegularExpression literal(QStringLiteral("\"(frm[A-Za-z]+)\""));
+    const QRegularExpression comment(QStringLiteral("//[^\n]*"));
+    QSet<QString> names;
+    QDirIterator files(root, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (path.endsWith(QLatin1String("/openers.cpp")))
+            continue;
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll()).remove(comment);
+        for (auto m = call.globalMatch(text); m.hasNext();) {
+            const QRegularExpressionMatch c = m.next();
+            const QString args = callArguments(text, c.capturedEnd() - 1);
+            // A helper's own definition names its parameters' types; a
+            // function of the same name without arguments opens by no name.
+            if (args.contains(QLatin1String("const ")) || args.trimmed().isEmpty())
+                continue;
+            const QString where = QFileInfo(path).fileName() + QStringLiteral(": ") + c.captured(1)
+                + QLatin1Char('(') + args.simplified() + QLatin1Char(')');
+            bool named = false;
+            for (auto l = literal.globalMatch(args); l.hasNext();) {
+                names.insert(l.next().captured(1));
+                named = true;
+            }
+            if (named)
+                continue;
+            // Without a name of its own the call passes on a helper's
+            // parameter; any other name could not be checked here.
+            const QString first = args.section(QLatin1Char(','), 0, 0).trimmed();
+            bool passedOn = false;
+            for (const QString &parameter : helpers) {
+                passedOn = passedOn || first == parameter
+                    || first == QStringLiteral("QLatin1String(%1)").arg(parameter);
+            }
+            QVERIFY2(c.captured(1) == QLatin1String("OpenWindow") && passedOn, qPrintable(where));
+        }
+    }
+    QVERIFY(names.size() > 20);
+    for (const QString &name : names)
+        QVERIFY2(HasWindowOpener(name), qPrintable(name));
 }
 
 void tst_Conventions::aboutBoxUnderHourglass()

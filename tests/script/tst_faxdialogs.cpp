@@ -5,12 +5,14 @@
 #include "programfolder.h"
 #include "standins.h"
 
+#include "console/core/filenamerule.h"
 #include "console/core/frmmainscreen.h"
 #include "console/core/viewerlink.h"
 #include "console/script/filechooser.h"
 #include "console/script/frmfaxdialogs.h"
 #include "console/script/nodeopeners.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -160,7 +162,7 @@ private slots:
     void deletePages()
     {
         ProgramFolder pf;
-        for (const char *f : {"A*.001", "A*.002", "AB.001", "AB.002", "A.001", "NOPAGE1.002"})
+        for (const char *f : {"AB.001", "AB.002", "ABC.001", "A.001", "NOPAGE1.002"})
             pf.write(f, "x");
         BoxRecorder boxes;
         boxes.answer(plat::MsgNo);
@@ -170,18 +172,18 @@ private slots:
             click(d, "cmdDelete");
             click(d, "cmdExit");
         });
-        QCOMPARE(OpenReceiveFax(nullptr, "A*"), QStringLiteral("A*"));
-        const QString question = "Delete Fax|Deleting the fax:  A*\n\n          Continue?";
+        QCOMPARE(OpenReceiveFax(nullptr, "AB"), QStringLiteral("AB"));
+        const QString question = "Delete Fax|Deleting the fax:  AB\n\n          Continue?";
         QCOMPARE(boxes.count(), 2);
         QCOMPARE(boxLine(boxes.boxes[0]), question);
         QCOMPARE(boxes.boxes[0].icon, plat::MsgIcon::Exclamation);
         QCOMPARE(boxes.boxes[0].buttons, plat::MsgButtons::YesNo);
         QCOMPARE(boxes.boxes[0].defaultButton, plat::MsgYes);
         QCOMPARE(boxLine(boxes.boxes[1]), question);
-        for (const char *f : {"AB.001", "AB.002", "A.001", "NOPAGE1.002"})
+        for (const char *f : {"ABC.001", "A.001", "NOPAGE1.002"})
             QVERIFY2(pf.exists(f), f);
-        QVERIFY(!pf.exists("A*.001"));
-        QVERIFY(!pf.exists("A*.002"));
+        QVERIFY(!pf.exists("AB.001"));
+        QVERIFY(!pf.exists("AB.002"));
 
         // A document whose first page is missing still has pages to delete.
         boxes.clear();
@@ -197,6 +199,121 @@ private slots:
         QCOMPARE(boxLine(boxes.boxes[1]),
                  QStringLiteral("Delete Fax|Cannot delete.  The specified file does not exist."));
         QVERIFY(!pf.exists("NOPAGE1.002"));
+    }
+
+    // After Change, leaving the dialog by its close box or Escape hands
+    // nothing back: only Exit does.
+    void closedAfterChangeHandsNothing_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("send fax, close box") << false << false;
+        QTest::newRow("send fax, Escape") << false << true;
+        QTest::newRow("replace fax, close box") << true << false;
+        QTest::newRow("replace fax, Escape") << true << true;
+    }
+    void closedAfterChangeHandsNothing()
+    {
+        QFETCH(bool, replace);
+        QFETCH(bool, escape);
+        ProgramFolder pf;
+        pf.write("ALPHA.001", "x");
+        pf.write("BETA.001", "x");
+        BoxRecorder boxes;
+        ModalDriver modal;
+        modal.then([&](QDialog &d) {
+            click(d, "cmdChange");
+            QCOMPARE(boxText(d), QStringLiteral("BETA"));
+            if (escape)
+                QTest::keyClick(&d, Qt::Key_Escape);
+            else
+                d.close();
+        });
+        modal.then([](QDialog &d) {
+            d.findChild<QListWidget *>("lstExistingFaxes")->setCurrentRow(1);
+            click(d, "cmdAdd");
+        });
+        QCOMPARE(open(replace, "PRICES"), QString());
+        QCOMPARE(modal.opened.size(), 2);
+    }
+
+    // View, Delete and Exit apply the name rule to the box, which the
+    // picture buttons' clicks never leave: a refused name shows the rule's
+    // box and goes nowhere, an accepted one is upper-cased.
+    void nameRuleWhereTheNameIsUsed_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QChar>("bad");
+        for (const char *button : {"cmdView", "cmdDelete", "cmdExit"}) {
+            QTest::addRow("%s, blank", button) << button << "new fax" << QChar(' ');
+            QTest::addRow("%s, star", button) << button << "A*" << QChar('*');
+        }
+    }
+    void nameRuleWhereTheNameIsUsed()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, typed);
+        QFETCH(QChar, bad);
+        ProgramFolder pf;
+        for (const char *f : {"A*.001", "AB.001", "NEW FAX.001"})
+            pf.write(f, "x");
+        gViewerFile.clear();
+        BoxRecorder boxes;
+        boxes.answer(plat::MsgYes);
+        ModalDriver modal;
+        bool stayed = false;
+        modal.then([&](QDialog &d) {
+            auto *box = d.findChild<QLineEdit *>("txtFilename");
+            box->selectAll();
+            QTest::keyClicks(box, typed);
+            click(d, button.toLatin1().constData());
+            stayed = d.isVisible();
+            d.close();
+        });
+        QCOMPARE(OpenReceiveFax(nullptr, "PRICES"), QString());
+        QVERIFY(stayed);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, kBadFilenameTitle);
+        QCOMPARE(boxes.last().text, BadFileNameMessage(bad, NameRule::Plain));
+        QVERIFY(gViewerFile.isEmpty());
+        for (const char *f : {"A*.001", "AB.001", "NEW FAX.001"})
+            QVERIFY2(pf.exists(f), f);
+    }
+
+    // A name is upper-cased as the other name boxes do, and holds no more
+    // than the key box it goes back to.
+    void nameUpperCasedAndLimited()
+    {
+        ProgramFolder pf;
+        BoxRecorder boxes;
+        ModalDriver modal;
+        modal.then([](QDialog &d) {
+            auto *box = d.findChild<QLineEdit *>("txtFilename");
+            box->selectAll();
+            QTest::keyClicks(box, "pricelist2027");
+            QCOMPARE(box->text(), QStringLiteral("pricelis"));
+            click(d, "cmdExit");
+        });
+        QCOMPARE(OpenSendFax(nullptr, "PRICES"), QStringLiteral("PRICELIS"));
+        // Set past the key filter, a longer name is refused at Exit.
+        modal.then([](QDialog &d) {
+            auto *box = d.findChild<QLineEdit *>("txtFilename");
+            QAccessible::queryAccessibleInterface(box)->editableTextInterface()->replaceText(
+                0, int(box->text().size()), "PRICELIST2027");
+            click(d, "cmdExit");
+            QVERIFY(d.isVisible());
+            d.close();
+        });
+        QCOMPARE(OpenSendFax(nullptr, "PRICES"), QString());
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Filename of Fax to Send can have at most 8 characters."));
+        QCOMPARE(boxes.last().title, QStringLiteral("Send Fax"));
+        // A stored name longer than the box goes back whole.
+        modal.then([](QDialog &d) { click(d, "cmdExit"); });
+        QCOMPARE(OpenSendFax(nullptr, "PRICELIST2027"), QStringLiteral("PRICELIST2027"));
+        QCOMPARE(boxes.count(), 1);
     }
 };
 

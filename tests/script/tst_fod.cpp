@@ -9,10 +9,15 @@
 #include "console/script/frmfod.h"
 #include "console/script/grouptable.h"
 #include "console/script/nodeopeners.h"
+#include "platform/datafile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -244,6 +249,84 @@ private slots:
                  QStringLiteral("Delete Entry|There are no entries to delete."));
         QVERIFY(pf.exists("NEW.GFX"));
         QCOMPARE(pf.read("NEW.GFX"), QByteArray());
+    }
+
+    // The fax-on-demand lines keep their date in columns 33 to 41 and the
+    // time from column 42 in every locale.
+    void faxLineDateColumns_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("C") << "C"
+                           << "12/15/26";
+        QTest::newRow("Germany") << "de_DE"
+                                 << "15.12.26";
+    }
+    void faxLineDateColumns()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, shown);
+        ProgramFolder pf;
+        pf.write("PRICES.001", "1");
+        pf.write("PRICES.002", "2");
+        QFile page(pf.path() + "/PRICES.001");
+        QVERIFY(page.open(QIODevice::ReadWrite));
+        QVERIFY(page.setFileTime(QDateTime(QDate(2026, 12, 15), QTime(9, 5)),
+                                 QFileDevice::FileModificationTime));
+        page.close();
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        QCOMPARE(GroupListLine(kListFaxes, {"5551234", "PRICES"}, "<File Not Found>"),
+                 line("5551234", "PRICES") + "  " + shown + " 09:05a  2");
+    }
+
+    // A table that could not be read is never written back: Exit says so
+    // and leaves the file as it is, whatever was done in the window.
+    void unreadableTableLeftAlone_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("fax on demand over the read limit") << 1 << false;
+        QTest::newRow("message group over the read limit") << 2 << false;
+        QTest::newRow("mailbox group, a folder in its place") << 3 << true;
+    }
+    void unreadableTableLeftAlone()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, folder);
+        ProgramFolder pf;
+        const QString file = QStringLiteral("BIG") + GroupFileExtension(kind);
+        const QByteArray start = line("5551234", "PRICES").toLatin1() + "\r\n";
+        if (folder) {
+            QVERIFY(QDir(pf.path()).mkdir(file));
+        } else {
+            pf.write(file, start);
+            QFile f(pf.path() + '/' + file);
+            QVERIFY(f.resize(plat::kDataFileReadLimit + 1));
+        }
+        BoxRecorder boxes;
+        ModalDriver modal;
+        modal.then([](QDialog &d) {
+            QCOMPARE(lines(d), QStringList());
+            click(d, "cmdExit");
+            QVERIFY(!d.isVisible());
+        });
+        OpenGroupEditor(nullptr, kind, "BIG");
+        QCOMPARE(modal.opened.size(), 1);
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.boxes[0].text, "The group " + file + " could not be read.");
+        QCOMPARE(boxes.boxes[1].text,
+                 "The group " + file + " could not be read, so it was left as it is.");
+        const QFileInfo after(pf.path() + '/' + file);
+        if (folder) {
+            QVERIFY(after.isDir());
+        } else {
+            QCOMPARE(after.size(), plat::kDataFileReadLimit + 1);
+            QFile f(after.filePath());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.read(start.size()), start);
+        }
     }
 };
 

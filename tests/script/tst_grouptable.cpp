@@ -5,7 +5,9 @@
 #include "writefaults.h"
 
 #include "console/script/grouptable.h"
+#include "console/script/nodeopeners.h"
 
+#include <QDir>
 #include <QTest>
 
 namespace {
@@ -28,22 +30,35 @@ private slots:
     {
         QTest::addColumn<QList<GroupEntry>>("entries");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("empty") << QList<GroupEntry> {} << QByteArray();
-        QTest::newRow("one") << QList<GroupEntry> {{"7", "PRICES"}} << line("7", "PRICES");
-        QTest::newRow("20 digits, 8 characters")
-            << QList<GroupEntry> {{"12345678901234567890", "ABCDEFGH"}}
-            << QByteArray("12345678901234567890\0ABCDEFGH\0\r\n", 32);
-        QTest::newRow("two") << QList<GroupEntry> {{"1", "A"}, {"10", "SALES"}}
-                             << line("1", "A") + line("10", "SALES");
+        QTest::addColumn<QList<GroupEntry>>("readBack");
+        const auto row
+            = [](const char *name, const QList<GroupEntry> &entries, const QByteArray &bytes) {
+                  QTest::newRow(name) << entries << bytes << entries;
+              };
+        row("empty", {}, QByteArray());
+        row("one", {{"7", "PRICES"}}, line("7", "PRICES"));
+        row("20 digits, 8 characters", {{"12345678901234567890", "ABCDEFGH"}},
+            QByteArray("12345678901234567890\0ABCDEFGH\0\r\n", 32));
+        row("two", {{"1", "A"}, {"10", "SALES"}}, line("1", "A") + line("10", "SALES"));
+        row("a Latin-1 name", {{"3", "CAF\u00C9"}}, line("3", "CAF\xC9"));
+        // A longer number or name is cut so that its NUL still fits.
+        QTest::newRow("21 digits, 9 characters")
+            << QList<GroupEntry> {{"123456789012345678901", "ABCDEFGHI"}}
+            << QByteArray("12345678901234567890\0ABCDEFGH\0\r\n", 32)
+            << QList<GroupEntry> {{"12345678901234567890", "ABCDEFGH"}};
+        QTest::newRow("trailing blanks of a name")
+            << QList<GroupEntry> {{"4", "AB  "}} << line("4", "AB  ")
+            << QList<GroupEntry> {{"4", "AB"}};
     }
     void layout()
     {
         QFETCH(QList<GroupEntry>, entries);
         QFETCH(QByteArray, bytes);
+        QFETCH(QList<GroupEntry>, readBack);
         QCOMPARE(SerializeGroupTable(entries), bytes);
         for (int i = 0; i < bytes.size(); i += 32)
             QCOMPARE(bytes.mid(i, 32).size(), 32);
-        QCOMPARE(ParseGroupTable(bytes), entries);
+        QCOMPARE(ParseGroupTable(bytes), readBack);
     }
 
     // Each kind's file in the program folder, read back unchanged.
@@ -51,26 +66,50 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("file");
-        QTest::newRow("fax on demand") << 1 << "CATALOG.GFX";
-        QTest::newRow("message group") << 2 << "CATALOG.GMG";
-        QTest::newRow("mailbox group") << 3 << "CATALOG.GMB";
+        QTest::addColumn<int>("count");
+        QTest::newRow("fax on demand") << 1 << "CATALOG.GFX" << 2;
+        QTest::newRow("message group") << 2 << "CATALOG.GMG" << 2;
+        QTest::newRow("mailbox group") << 3 << "CATALOG.GMB" << 2;
+        // Found and written back under the name it has.
+        QTest::newRow("in another case") << 1 << "Catalog.gfx" << 2;
+        QTest::newRow("over 16 KB") << 2 << "CATALOG.GMG" << 640;
+        // An unknown kind has no extension of its own.
+        QTest::newRow("an unknown kind") << 7 << "CATALOG" << 2;
     }
     void files()
     {
         QFETCH(int, kind);
         QFETCH(QString, file);
+        QFETCH(int, count);
         ProgramFolder pf;
-        QList<GroupEntry> entries;
+        const bool ownCase = file == file.toUpper();
+        if (!ownCase)
+            pf.write(file, QByteArray());
+        // A missing table is empty, whatever the list held before.
+        QList<GroupEntry> entries {{"9", "STALE"}};
         QVERIFY(ReadGroupTable("CATALOG", kind, &entries));
         QVERIFY(entries.isEmpty());
-        const QList<GroupEntry> table {{"12345678901234567890", "ABCDEFGH"}, {"2", "B"}};
+        QList<GroupEntry> table {{"12345678901234567890", "ABCDEFGH"}, {"2", "B"}};
+        for (int i = 2; i < count; ++i)
+            table.append({QString::number(1000 + i), QStringLiteral("N%1").arg(i)});
         QVERIFY(WriteGroupTable("CATALOG", kind, table));
         QCOMPARE(pf.read(file), SerializeGroupTable(table));
         QVERIFY(ReadGroupTable("CATALOG", kind, &entries));
         QCOMPARE(entries, table);
+        QCOMPARE(QDir(pf.path()).entryList(QDir::Files), QStringList {file});
         QVERIFY(WriteGroupTable("CATALOG", kind, {}));
         QVERIFY(pf.exists(file));
         QCOMPARE(pf.read(file), QByteArray());
+    }
+
+    // A table that is there but cannot be read leaves no stale entries.
+    void unreadableTable()
+    {
+        ProgramFolder pf;
+        QVERIFY(QDir(pf.path()).mkdir("CATALOG.GFX"));
+        QList<GroupEntry> entries {{"9", "STALE"}};
+        QVERIFY(!ReadGroupTable("CATALOG", 1, &entries));
+        QVERIFY(entries.isEmpty());
     }
 
     // Sorted as the list's text: "1" before "10" before "2"; a number is
@@ -83,16 +122,47 @@ private slots:
         for (const GroupEntry &e : entries)
             numbers << e.number;
         QCOMPARE(numbers, (QStringList {"07", "1", "10", "2", "7"}));
+        // Names of one number sort without regard to case.
+        QList<GroupEntry> names {{"1", "beta"}, {"1", "ALPHA"}, {"1", "Gamma"}, {"1", "alpha2"}};
+        SortGroupEntries(names);
+        QStringList order;
+        for (const GroupEntry &e : names)
+            order << e.name;
+        QCOMPARE(order, (QStringList {"ALPHA", "alpha2", "beta", "Gamma"}));
     }
 
-    // A hand-edited table with LF line ends and a line without its NULs.
+    // Hand-edited tables: LF line ends, a line without its NULs, short lines.
+    void lenientRead_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<GroupEntry>>("entries");
+        QTest::newRow("LF line ends, a line without its NULs")
+            << line("5", "X").replace("\r\n", "\n") + QByteArray("44").leftJustified(21, ' ')
+                + "NAME\n"
+            << QList<GroupEntry> {{"5", "X"}, {"44", "NAME"}};
+        QTest::newRow("a CR on a short line")
+            << QByteArray("7\r\n") + line("8", "Y") << QList<GroupEntry> {{"7", ""}, {"8", "Y"}};
+        QTest::newRow("a short line without a name")
+            << QByteArray("12345\0   \r\n", 10) << QList<GroupEntry> {{"12345", ""}};
+    }
     void lenientRead()
     {
-        const QByteArray bytes = line("5", "X").replace("\r\n", "\n")
-            + QByteArray("44").leftJustified(21, ' ') + "NAME\n";
-        QCOMPARE(ParseGroupTable(bytes), (QList<GroupEntry> {{"5", "X"}, {"44", "NAME"}}));
-        // A name of nine characters without its NUL is written back cut to
-        // eight, and a blank the cut leaves at its end goes too.
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<GroupEntry>, entries);
+        QCOMPARE(ParseGroupTable(bytes), entries);
+    }
+
+    void unknownKind()
+    {
+        QCOMPARE(GroupFileExtension(0), QString());
+        QCOMPARE(GroupFileExtension(4), QString());
+        QCOMPARE(GroupEditorCaption(4, "CATALOG"), QString("CATALOG"));
+    }
+
+    // A name of nine characters without its NUL is written back cut to
+    // eight, and a blank the cut leaves at its end goes too.
+    void damagedNameCutOnWrite()
+    {
         const QByteArray damaged = QByteArray("9\0", 2).leftJustified(21, ' ') + "ABCDEFG H\r\n";
         const QList<GroupEntry> read = ParseGroupTable(damaged);
         QCOMPARE(read, (QList<GroupEntry> {{"9", "ABCDEFG H"}}));
