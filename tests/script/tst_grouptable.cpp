@@ -46,8 +46,10 @@ private slots:
             << QList<GroupEntry> {{"123456789012345678901", "ABCDEFGHI"}}
             << QByteArray("12345678901234567890\0ABCDEFGH\0\r\n", 32)
             << QList<GroupEntry> {{"12345678901234567890", "ABCDEFGH"}};
+        // Names are written as the window takes them from its list: without
+        // trailing blanks.
         QTest::newRow("trailing blanks of a name")
-            << QList<GroupEntry> {{"4", "AB  "}} << line("4", "AB  ")
+            << QList<GroupEntry> {{"4", "AB  "}} << line("4", "AB")
             << QList<GroupEntry> {{"4", "AB"}};
     }
     void layout()
