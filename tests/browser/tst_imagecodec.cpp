@@ -9,9 +9,102 @@
 #include <QtConcurrent>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <tiffio.h>
 #include <unistd.h>
+#include <vector>
+
+namespace {
+
+// How a TIFF of the orientation tests stores its rows.
+enum class TiffRows { OneStrip, StripsOfFive, RowStrips, Tiles, Sixteen, SixteenStrips, Fax };
+
+// The picture written by libtiff with the rows and columns in the order
+// orientation (1 to 8) stores them, so that it shows as picture. For
+// orientations 5 to 8 the rows are written as for 1 to 4.
+bool writeOrientedTiff(const QString &path, const QImage &picture, int orientation, TiffRows rows)
+{
+    const int w = picture.width(), h = picture.height();
+    const int base = orientation > 4 ? orientation - 4 : orientation;
+    const bool bottomUp = base == ORIENTATION_BOTRIGHT || base == ORIENTATION_BOTLEFT;
+    const bool mirrored = base == ORIENTATION_TOPRIGHT || base == ORIENTATION_BOTRIGHT;
+    const bool fax = rows == TiffRows::Fax;
+    const bool wide = rows == TiffRows::Sixteen || rows == TiffRows::SixteenStrips;
+    const int spp = fax ? 1 : 3;
+    const int bytes = wide ? 2 : 1;
+    TIFF *tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tif)
+        return false;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(w));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(h));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(fax ? 1 : wide ? 16 : 8));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(spp));
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, fax ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION,
+                 fax                           ? COMPRESSION_CCITTFAX4
+                     : rows == TiffRows::Tiles ? COMPRESSION_LZW
+                                               : COMPRESSION_NONE);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, uint16_t(orientation));
+    // One file row as stored: samples, or for the fax one bit a pixel,
+    // black set.
+    auto fileRow = [&](int k, uchar *out) {
+        const int y = bottomUp ? h - 1 - k : k;
+        const int rowBytes = fax ? (w + 7) / 8 : w * spp * bytes;
+        std::memset(out, 0, size_t(rowBytes));
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = picture.pixel(mirrored ? w - 1 - x : x, y);
+            if (fax) {
+                if (qRed(c) < 128)
+                    out[x / 8] |= uchar(0x80 >> (x % 8));
+                continue;
+            }
+            const int v[3] = {qRed(c), qGreen(c), qBlue(c)};
+            for (int i = 0; i < 3; ++i) {
+                if (wide)
+                    reinterpret_cast<quint16 *>(out)[x * 3 + i] = quint16(v[i] * 257);
+                else
+                    out[x * 3 + i] = uchar(v[i]);
+            }
+        }
+    };
+    bool ok = true;
+    if (rows == TiffRows::Tiles) {
+        const int tw = 16, th = 16;
+        TIFFSetField(tif, TIFFTAG_TILEWIDTH, uint32_t(tw));
+        TIFFSetField(tif, TIFFTAG_TILELENGTH, uint32_t(th));
+        std::vector<uchar> row(size_t(w) * 3);
+        std::vector<uchar> tile(size_t(tw) * th * 3);
+        for (int ty = 0; ty < h; ty += th)
+            for (int tx = 0; tx < w; tx += tw) {
+                std::fill(tile.begin(), tile.end(), 0);
+                for (int k = 0; k < th && ty + k < h; ++k) {
+                    fileRow(ty + k, row.data());
+                    const int cols = std::min(tw, w - tx);
+                    std::memcpy(&tile[size_t(k) * tw * 3], &row[size_t(tx) * 3], size_t(cols) * 3);
+                }
+                const uint32_t t = TIFFComputeTile(tif, uint32_t(tx), uint32_t(ty), 0, 0);
+                ok = ok && TIFFWriteEncodedTile(tif, t, tile.data(), tmsize_t(tile.size())) > 0;
+            }
+    } else {
+        const int rps = rows == TiffRows::RowStrips                             ? 1
+            : rows == TiffRows::StripsOfFive || rows == TiffRows::SixteenStrips ? 5
+                                                                                : h;
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(rps));
+        std::vector<uchar> row(size_t(w) * 3 * 2);
+        for (int k = 0; k < h; ++k) {
+            fileRow(k, row.data());
+            ok = ok && TIFFWriteScanline(tif, row.data(), uint32_t(k), 0) >= 0;
+        }
+    }
+    TIFFClose(tif);
+    return ok;
+}
+
+} // namespace
 
 class tst_ImageCodec : public QObject
 {
@@ -320,6 +413,65 @@ private slots:
         ImageCodec::Options o;
         o.scaleTo = QSize(70, 70);
         QVERIFY(fixtures::looksLikeTwoColours(ImageCodec::read(file, o).image));
+    }
+
+    // Whatever order a TIFF stores its rows and columns in, the picture
+    // shows the right way up, at full size and in a cell, through each way
+    // the rows are read (strips of one, several or all rows, tiles, 16-bit
+    // samples, a fax); the orientations that turn it a quarter are shown
+    // by the general component.
+    void tiffOrientations_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<int>("rows");
+        const struct
+        {
+            const char *name;
+            TiffRows rows;
+        } layouts[] = {{"one strip", TiffRows::OneStrip},
+                       {"strips of five", TiffRows::StripsOfFive},
+                       {"a strip a row", TiffRows::RowStrips},
+                       {"tiles", TiffRows::Tiles},
+                       {"16-bit one strip", TiffRows::Sixteen},
+                       {"16-bit strips of five", TiffRows::SixteenStrips},
+                       {"fax", TiffRows::Fax}};
+        for (int o = 1; o <= 4; ++o)
+            for (const auto &l : layouts)
+                QTest::addRow("%d %s", o, l.name) << o << int(l.rows);
+        QTest::addRow("5 one strip") << 5 << int(TiffRows::OneStrip);
+        QTest::addRow("8 strips of five") << 8 << int(TiffRows::StripsOfFive);
+    }
+    void tiffOrientations()
+    {
+        QFETCH(int, orientation);
+        QFETCH(int, rows);
+        const bool fax = TiffRows(rows) == TiffRows::Fax;
+        // Rows and columns told apart by colour (the fax by where its black
+        // stands); tiles cut at the right and bottom edges.
+        QImage picture(37, 29, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y,
+                                 fax ? ((x < 10 && y < 6) || (x + y) % 9 == 0 ? qRgb(0, 0, 0)
+                                                                              : qRgb(255, 255, 255))
+                                     : qRgb(x * 7, y * 8, (x * 3 + y * 5) % 256));
+        const QString file = path(QStringLiteral("oriented.tif"));
+        QVERIFY(writeOrientedTiff(file, picture, orientation, TiffRows(rows)));
+        const DecodedImage d = ImageCodec::read(file);
+        QVERIFY2(d.ok(), qPrintable(d.error));
+        if (orientation > 4) {
+            // Turned by the component, whichever way it takes it.
+            QVERIFY(d.image.size() == picture.size()
+                    || d.image.size() == picture.size().transposed());
+            return;
+        }
+        QCOMPARE(d.image.convertToFormat(QImage::Format_RGB32), picture);
+        // A cell: the same as the cell of the picture stored top-down.
+        ImageCodec::Options o;
+        o.scaleTo = QSize(11, 7);
+        const QImage cell = ImageCodec::read(file, o).image.convertToFormat(QImage::Format_RGB32);
+        QVERIFY(writeOrientedTiff(file, picture, ORIENTATION_TOPLEFT, TiffRows::RowStrips));
+        QCOMPARE(cell, ImageCodec::read(file, o).image.convertToFormat(QImage::Format_RGB32));
     }
 
     void bigTiffIsSniffedAsTiff()

@@ -107,6 +107,44 @@ private slots:
                  qPrintable(pink.name()));
     }
 
+    // Colour is averaged by its alpha, as the component's scale does: what
+    // cannot be seen does not darken a cell. White columns between
+    // transparent black ones, and translucent white, are white on white,
+    // so the list's transparent colour; in each type that holds alpha.
+    void translucentPartsAveragedByAlpha_data()
+    {
+        QTest::addColumn<QString>("coder");
+        QTest::addColumn<bool>("columns");
+        for (const char *coder : {"PNG", "TIFF", "BMP", "GIF"}) {
+            QTest::addRow("%s columns", coder) << QString(coder) << true;
+            // GIF holds no translucency, only a transparent colour.
+            if (QByteArray(coder) != "GIF")
+                QTest::addRow("%s translucent white", coder) << QString(coder) << false;
+        }
+    }
+    void translucentPartsAveragedByAlpha()
+    {
+        QFETCH(QString, coder);
+        QFETCH(bool, columns);
+        QImage img(120, 40, QImage::Format_ARGB32);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                img.setPixel(x, y,
+                             columns ? (x % 2 ? qRgba(0, 0, 0, 0) : qRgba(255, 255, 255, 255))
+                                     : qRgba(255, 255, 255, 100));
+        QTemporaryDir dir;
+        const QString file = dir.filePath("alpha.pic");
+        QVERIFY(fixtures::writeBytes(
+            file, fixtures::encoded(img, coder.toLatin1(), Magick::TrueColorMatteType, 8, false)));
+        const ThumbResult r = ThumbnailJob::render(file, QSize(12, 8), ThumbKind::Picture);
+        QCOMPARE(r.outcome, ThumbResult::Done);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 12; ++x)
+                QVERIFY2(
+                    r.image.pixel(x, y) == 0x00FFFFFFu,
+                    qPrintable(QString("%1,%2: %3").arg(x).arg(y).arg(r.image.pixel(x, y), 8, 16)));
+    }
+
     void endingEarlyDropsTheRest()
     {
         QStringList many;

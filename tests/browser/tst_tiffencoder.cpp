@@ -113,13 +113,8 @@ private slots:
 
         const QImage want = source.convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(fixtures::magickDecode(tiff, "TIFF"), want);
-        // libtiff's reader gives alpha premultiplied: the opaque ones match.
-        const QImage back = componentRead(tiff).convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(back.size(), size);
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x)
-                if (qAlpha(want.pixel(x, y)) == 255)
-                    QCOMPARE(back.pixel(x, y), want.pixel(x, y));
+        // Straight colour comes back as it was written, translucent too.
+        QCOMPARE(componentRead(tiff).convertToFormat(QImage::Format_ARGB32), want);
     }
 
     // Several strips of about a megabyte each.
