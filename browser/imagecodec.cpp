@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <mutex>
+#include <omp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -408,6 +409,7 @@ void ImageCodec::initialize()
             path += ':' + before;
         qputenv("MAGICK_CONFIGURE_PATH", path);
         Magick::InitializeMagick(QFile::encodeName(plat::programFolder()).constData());
+        componentOnThisThread();
         // Decodes run on a pool of our own; the library's own threads on
         // top of it would only fight over the same cores.
         MagickLib::SetMagickResourceLimit(MagickLib::ThreadsResource, 1);
@@ -421,8 +423,18 @@ void ImageCodec::initialize()
     });
 }
 
+void ImageCodec::componentOnThisThread()
+{
+    thread_local bool set = false;
+    if (!set) {
+        omp_set_num_threads(1);
+        set = true;
+    }
+}
+
 DecodedImage ImageCodec::read(const QString &path, const Options &o)
 {
+    componentOnThisThread();
     // Opened without waiting, and judged by what was opened: a pipe (or a
     // file swapped for one since the folder was listed) would block the
     // open until some writer came, and a device never ends.

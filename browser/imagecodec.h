@@ -32,6 +32,11 @@ public:
     // and sets its resource limits. Call once on the window thread, after
     // the application object exists; later calls do nothing.
     static void initialize();
+    // Keeps the general component's work on the calling thread alone. Its
+    // loops would otherwise start a team of threads a core from each
+    // worker of the pool; the count is held per thread, so each thread
+    // sets it for itself (read and ImageWriter::encode call it).
+    static void componentOnThisThread();
 
     struct Options
     {

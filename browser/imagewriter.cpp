@@ -304,6 +304,7 @@ QByteArray ImageWriter::encode(QImage image, ImageFormat format, const WriteSett
             *error = why;
         return QByteArray();
     };
+    ImageCodec::componentOnThisThread();
     if (!canWrite(format))
         return fail(QStringLiteral("not a written image type"));
     if (image.isNull())

@@ -10,6 +10,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <thread>
+
 namespace {
 
 // Many colours: no depth below true colour can hold it unchanged.
@@ -392,6 +394,40 @@ private slots:
             QCOMPARE(back.pixel(5, 5), qRgb(255, 255, 255));
             QCOMPARE(back.pixel(0, 0), qRgb(255, 0, 0));
         }
+    }
+
+    // The general component's work on a worker (a conversion at grey, a
+    // picture it reads and scales) runs on that worker alone: no team of
+    // threads is started beside it.
+    void componentRunsOnTheCallingThreadAlone()
+    {
+        auto threads = [] {
+            QFile status("/proc/self/status");
+            if (!status.open(QIODevice::ReadOnly))
+                return -1;
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("Threads:"))
+                    return line.mid(8).trimmed().toInt();
+            return -1;
+        };
+        const QString path = m_dir.filePath("worker.pcx");
+        int before = 0, after = 0;
+        bool ok = false;
+        std::thread worker([&] {
+            before = threads();
+            WriteSettings s;
+            s.depth = WriteDepth::JpegGray;
+            ok = ImageWriter::save(gradient(900, 700), path, ImageFormat::Pcx, s);
+            ImageCodec::Options o;
+            o.scaleTo = QSize(70, 70);
+            ok = ok && ImageCodec::read(path, o).ok();
+            // A team, once started, waits on the thread for its next use.
+            after = threads();
+        });
+        worker.join();
+        QVERIFY(ok);
+        QVERIFY(before > 0);
+        QCOMPARE(after, before);
     }
 
     void names()
