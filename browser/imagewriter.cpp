@@ -173,10 +173,10 @@ Magick::Image prepared(const QImage &image, ImageFormat format, const WriteSetti
     return m;
 }
 
-// The picture as the palette picture a GIF holds. GIF has palettes only,
-// so true colour, and the automatic depth of a picture of more colours, are
-// reduced to 256.
-QImage gifPalette(const QImage &image, const WriteSettings &s)
+// The picture as the palette picture written at the depth, laid on white
+// where it is transparent. GIF has palettes only, so true colour, and the
+// automatic depth of a picture of more colours, are reduced to 256.
+QImage paletteOf(const QImage &image, const WriteSettings &s)
 {
     QImage pixels = image;
     if (hasTransparency(image)) {
@@ -328,12 +328,38 @@ QByteArray ImageWriter::encode(QImage image, ImageFormat format, const WriteSett
             return BmpEncoder::encode(image, error);
         }
     }
-    if (format == ImageFormat::Gif) {
-        const QImage indexed = gifPalette(image, settings);
+    // The palette depths (and the automatic depth of a picture of few
+    // colours) are written from the palette picture itself: one byte a
+    // pixel beside the file, and each index read back as the colour it
+    // stands for.
+    if (format != ImageFormat::Pcx) {
+        QImage indexed = paletteOf(image, settings);
         image = QImage();
         if (indexed.isNull())
             return fail(QStringLiteral("out of memory"));
-        return GifEncoder::encode(indexed, error);
+        switch (format) {
+        case ImageFormat::Gif:
+            return GifEncoder::encode(indexed, error);
+        case ImageFormat::Png:
+            return PngEncoder::encode(std::move(indexed), PngEncoder::Kind::Palette,
+                                      settings.pngInterlaced, error);
+        case ImageFormat::Tiff:
+            return TiffEncoder::encode(indexed, false, settings.tiffLzw, error);
+        case ImageFormat::Bmp:
+            return BmpEncoder::encode(indexed, error);
+        default: {
+            // JPEG has only grey and colour: black and white is written in
+            // grey, other reduced pictures in colour of their reduced
+            // colours.
+            const QImage flat = indexed.convertToFormat(settings.depth == WriteDepth::Monochrome
+                                                            ? QImage::Format_Grayscale8
+                                                            : QImage::Format_RGB888);
+            indexed = QImage();
+            if (flat.isNull())
+                return fail(QStringLiteral("out of memory"));
+            return JpegCodec::encode(flat, settings.jpegQuality, error);
+        }
+        }
     }
     try {
         Magick::Image m = prepared(image, format, settings);
@@ -383,17 +409,16 @@ int ImageWriter::encodeBytesPerPixel(ImageFormat format, const WriteSettings &se
     // (PNG: its filtered rows, which then give way to the file as the
     // picture is let go); JPEG: the coefficients of the whole picture, kept
     // to make its Huffman tables.
-    // The others: GraphicsMagick's copy (eight bytes) and the file.
-    if (format == ImageFormat::Gif)
-        return 3;
-    const bool direct = format == ImageFormat::Png || format == ImageFormat::Tiff
-        || format == ImageFormat::Jpeg
-        || (format == ImageFormat::Bmp && settings.depth != WriteDepth::JpegGray);
-    if (direct
-        && (settings.depth == WriteDepth::ColorTrue || settings.depth == WriteDepth::Automatic
-            || settings.depth == WriteDepth::JpegGray))
-        return 3;
-    return 8 + 2;
+    // The palette depths: the palette picture (one byte) and the file, at
+    // most about as much; JPEG also its colour or grey copy and
+    // coefficients. PCX: GraphicsMagick's copy (eight bytes) and the file.
+    if (format == ImageFormat::Pcx)
+        return 8 + 2;
+    const bool full = settings.depth == WriteDepth::ColorTrue
+        || settings.depth == WriteDepth::Automatic || settings.depth == WriteDepth::JpegGray;
+    if (format == ImageFormat::Jpeg && !full)
+        return 1 + 3 + 3;
+    return 3;
 }
 
 bool ImageWriter::save(const QImage &image, const QString &path, ImageFormat format,

@@ -5,6 +5,8 @@
 #include "fixtures.h"
 #include "writefaults.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -259,6 +261,104 @@ private slots:
         if (!jpeg && f != ImageFormat::Gif
             && (d == WriteDepth::ColorTrue || d == WriteDepth::Automatic))
             QCOMPARE(back.image.convertToFormat(QImage::Format_RGB32), gradient());
+    }
+
+    // Every palette depth writes the pixels so that another decoder (Qt's)
+    // reads them back as they were: black and white in either order of
+    // first appearance, grey ramps, 16 and 256 colours, the VGA colours.
+    void palettesReadBackAsTheyWere_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<QImage>("picture");
+        auto rect = [](QRgb ground, QRgb box) {
+            QImage img(23, 17, QImage::Format_RGB32);
+            img.fill(ground);
+            for (int y = 4; y < 12; ++y)
+                for (int x = 5; x < 15; ++x)
+                    img.setPixel(x, y, box);
+            return img;
+        };
+        auto ramp = [](int levels) {
+            QImage img(levels, 3, QImage::Format_RGB32);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < levels; ++x) {
+                    const int v = x * 255 / (levels - 1);
+                    img.setPixel(x, y, qRgb(v, v, v));
+                }
+            return img;
+        };
+        QImage vga(16, 2, QImage::Format_RGB32);
+        for (int x = 0; x < 16; ++x) {
+            vga.setPixel(x, 0, kVga.at(x));
+            vga.setPixel(15 - x, 1, kVga.at(x));
+        }
+        const struct
+        {
+            const char *name;
+            QImage picture;
+            QList<WriteDepth> depths;
+        } pictures[] = {
+            {"black box on white",
+             rect(qRgb(255, 255, 255), qRgb(0, 0, 0)),
+             {WriteDepth::Automatic, WriteDepth::Color256, WriteDepth::Color16,
+              WriteDepth::Monochrome}},
+            {"white box on black",
+             rect(qRgb(0, 0, 0), qRgb(255, 255, 255)),
+             {WriteDepth::Automatic, WriteDepth::Color256, WriteDepth::Color16,
+              WriteDepth::Monochrome}},
+            {"red box on white",
+             rect(qRgb(255, 255, 255), qRgb(200, 0, 0)),
+             {WriteDepth::Automatic, WriteDepth::Color256, WriteDepth::Color16}},
+            {"grey ramp of 16",
+             ramp(16),
+             {WriteDepth::Automatic, WriteDepth::Color256, WriteDepth::Color16}},
+            {"grey ramp of 256",
+             ramp(256),
+             {WriteDepth::Automatic, WriteDepth::Color256, WriteDepth::JpegGray}},
+            {"16 colours",
+             fixtures::distinctColours(16, 8, 6),
+             {WriteDepth::Automatic, WriteDepth::Color256, WriteDepth::Color16}},
+            {"256 colours",
+             fixtures::distinctColours(256, 37, 29),
+             {WriteDepth::Automatic, WriteDepth::Color256}},
+            {"vga colours", vga, {WriteDepth::Vga, WriteDepth::Automatic}},
+        };
+        const char *depthNames[] = {"vga", "mono", "16", "256", "true", "gray", "auto"};
+        const struct
+        {
+            const char *name;
+            ImageFormat f;
+        } formats[] = {{"bmp", ImageFormat::Bmp},
+                       {"gif", ImageFormat::Gif},
+                       {"png", ImageFormat::Png},
+                       {"tiff", ImageFormat::Tiff}};
+        for (const auto &f : formats)
+            for (const auto &p : pictures)
+                for (WriteDepth d : p.depths)
+                    QTest::addRow("%s %s at %s", f.name, p.name, depthNames[int(d)])
+                        << int(f.f) << int(d) << p.picture;
+    }
+    void palettesReadBackAsTheyWere()
+    {
+        QFETCH(int, format);
+        QFETCH(int, depth);
+        QFETCH(QImage, picture);
+        WriteSettings s;
+        s.depth = WriteDepth(depth);
+        const QByteArray bytes = ImageWriter::encode(picture, ImageFormat(format), s);
+        QVERIFY(!bytes.isEmpty());
+        QBuffer buffer;
+        buffer.setData(bytes);
+        const char *qtName = ImageFormat(format) == ImageFormat::Bmp ? "bmp"
+            : ImageFormat(format) == ImageFormat::Gif                ? "gif"
+            : ImageFormat(format) == ImageFormat::Png                ? "png"
+                                                                     : "tiff";
+        QImageReader reader(&buffer, qtName);
+        reader.setAutoDetectImageFormat(false);
+        const QImage back = reader.read();
+        QVERIFY2(!back.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(back.convertToFormat(QImage::Format_RGB32), picture);
     }
 
     // A picture of few colours keeps exactly them at the automatic depth
