@@ -263,9 +263,10 @@ private slots:
             QCOMPARE(back.image.convertToFormat(QImage::Format_RGB32), gradient());
     }
 
-    // Every palette depth writes the pixels so that another decoder (Qt's)
-    // reads them back as they were: black and white in either order of
-    // first appearance, grey ramps, 16 and 256 colours, the VGA colours.
+    // Every palette depth writes the pixels so that another decoder (Qt's;
+    // for PCX, which Qt does not read, GraphicsMagick's) reads them back as
+    // they were: black and white in either order of first appearance, grey
+    // ramps, 16 and 256 colours, the VGA colours.
     void palettesReadBackAsTheyWere_data()
     {
         QTest::addColumn<int>("format");
@@ -331,6 +332,7 @@ private slots:
             ImageFormat f;
         } formats[] = {{"bmp", ImageFormat::Bmp},
                        {"gif", ImageFormat::Gif},
+                       {"pcx", ImageFormat::Pcx},
                        {"png", ImageFormat::Png},
                        {"tiff", ImageFormat::Tiff}};
         for (const auto &f : formats)
@@ -348,6 +350,11 @@ private slots:
         s.depth = WriteDepth(depth);
         const QByteArray bytes = ImageWriter::encode(picture, ImageFormat(format), s);
         QVERIFY(!bytes.isEmpty());
+        if (ImageFormat(format) == ImageFormat::Pcx) {
+            QCOMPARE(fixtures::magickDecode(bytes, "PCX").convertToFormat(QImage::Format_RGB32),
+                     picture);
+            return;
+        }
         QBuffer buffer;
         buffer.setData(bytes);
         const char *qtName = ImageFormat(format) == ImageFormat::Bmp ? "bmp"
