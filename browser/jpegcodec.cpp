@@ -76,6 +76,8 @@ void decodeSteps(DecodeRun &r)
     const qint64 pixels = qint64(info.image_width) * info.image_height;
     if (pixels > r.maxPixels) {
         r.out.status = JpegCodec::TooLarge;
+        r.out.width = info.image_width;
+        r.out.height = info.image_height;
         return;
     }
     // The picture, and for a progressive file the coefficients of all its

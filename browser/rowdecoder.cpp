@@ -288,12 +288,16 @@ bool pngRows(png_structp png, png_infop info, QSize target, const ReserveFn &res
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_set_user_limits(png, 65535, 65535);
+    // The sides are judged below with the pixel limit, so that a picture
+    // beyond them is told as too large rather than as damaged.
+    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
     png_read_info(png, info);
     const png_uint_32 w = png_get_image_width(png, info);
     const png_uint_32 h = png_get_image_height(png, info);
     if (tooLarge(w, h)) {
         r.status = RowDecodeResult::TooLarge;
+        r.width = w;
+        r.height = h;
         return true;
     }
     png_set_expand(png);
@@ -474,6 +478,8 @@ RowDecodeResult decodeTiff(int fd, qint64 size, QSize target, const ReserveFn &r
     RowDecodeResult r;
     if (tooLarge(w, h)) {
         r.status = RowDecodeResult::TooLarge;
+        r.width = w;
+        r.height = h;
         return r;
     }
     char emsg[1024];
@@ -743,6 +749,8 @@ RowDecodeResult decodeBmp(int fd, qint64 size, QSize target, const ReserveFn &re
     RowDecodeResult r;
     if (tooLarge(w, h)) {
         r.status = RowDecodeResult::TooLarge;
+        r.width = w;
+        r.height = h;
         return r;
     }
     quint32 rm = 0, gm = 0, bm = 0, am = 0;
@@ -914,6 +922,8 @@ RowDecodeResult decodeGif(int fd, qint64 size, QSize target, const ReserveFn &re
         return notTaken("picture smaller than its screen");
     if (tooLarge(w, h)) {
         r.status = RowDecodeResult::TooLarge;
+        r.width = w;
+        r.height = h;
         return r;
     }
     const ColorMapObject *map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;

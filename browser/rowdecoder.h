@@ -61,6 +61,7 @@ struct RowDecodeResult
     Status status = NotTaken;
     QImage image;
     QString why;
+    qint64 width = 0, height = 0; // the picture's size, when TooLarge
 };
 
 // Asked for the memory a decode will hold (bytes) before it takes it; may

@@ -174,7 +174,7 @@ void TForm1::Convert1Click()
             const QString &name = names.at(i);
             switch (r.outcome) {
             case ConvertResult::ReadFailed:
-                plat::messageBox(this, ImageCodec::readFailedText(ImageExt),
+                plat::messageBox(this, ImageCodec::readFailedText(ImageExt, r.reason),
                                  QStringLiteral("Information"), plat::MsgIcon::Information);
                 break;
             case ConvertResult::Unreadable:

@@ -33,6 +33,41 @@ inline bool writeBytes(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// The CRC of PNG chunks (the common CRC-32).
+inline quint32 crc32Of(const QByteArray &b)
+{
+    quint32 c = 0xFFFFFFFFu;
+    for (char ch : b) {
+        c ^= uchar(ch);
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+// A PNG header of a w by h RGB picture, with a few rows of data only:
+// enough for a decoder to judge its size.
+inline QByteArray pngOfSize(quint32 w, quint32 h)
+{
+    auto chunk = [](const char *type, const QByteArray &data) {
+        QByteArray c(4, '\0');
+        qToBigEndian<quint32>(quint32(data.size()), c.data());
+        const QByteArray body = QByteArray(type) + data;
+        QByteArray crc(4, '\0');
+        qToBigEndian<quint32>(crc32Of(body), crc.data());
+        return c + body + crc;
+    };
+    QByteArray ihdr(13, '\0');
+    qToBigEndian<quint32>(w, ihdr.data());
+    qToBigEndian<quint32>(h, ihdr.data() + 4);
+    ihdr[8] = 8;
+    ihdr[9] = 2;
+    // An empty deflate stream of stored blocks is as good as any here.
+    const QByteArray idat = QByteArray::fromHex("7801010000ffff00000001");
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", idat)
+        + chunk("IEND", QByteArray());
+}
+
 // The picture of a file's bytes as the image component reads it from path.
 inline QImage readBack(const QString &path, const QByteArray &bytes)
 {

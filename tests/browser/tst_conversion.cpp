@@ -188,6 +188,20 @@ private slots:
         QCOMPARE(m_boxes->count(), 1);
         QCOMPARE(m_boxes->last().text, QString("Reading gif file failed"));
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList({"a.png", "c.png"}));
+        // A picture beyond the limits: the same box, with the reason.
+        QVERIFY(fixtures::writeBytes(dir.filePath("b.gif"), fixtures::pngOfSize(20000, 20000)));
+        m_boxes->clear();
+        ModalDriver large;
+        fill(large, "Png", "256 Color", out.path());
+        f->Convert1->trigger();
+        QStringList read;
+        for (const ShownBox &b : m_boxes->boxes)
+            if (b.text.startsWith("Reading"))
+                read << b.text;
+        QCOMPARE(read,
+                 QStringList({QString("Reading gif file failed\n")
+                              + ImageCodec::tooLargeReason(20000, 20000)}));
+        QVERIFY(fixtures::writeBytes(dir.filePath("b.gif"), "GIF89a and nothing more"));
         // A file gone since the list was made.
         QVERIFY(QFile::remove(dir.filePath("a.gif")));
         m_boxes->clear();

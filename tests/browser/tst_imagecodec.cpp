@@ -474,6 +474,42 @@ private slots:
         QCOMPARE(cell, ImageCodec::read(file, o).image.convertToFormat(QImage::Format_RGB32));
     }
 
+    // A picture beyond the pixel or the side limit is refused with the
+    // reason, at full size and for a cell alike.
+    void picturesBeyondTheLimits_data()
+    {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::newRow("20000 x 20000") << 20000 << 20000;
+        QTest::newRow("70000 x 10") << 70000 << 10;
+    }
+    void picturesBeyondTheLimits()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        const QString file = path("huge.png");
+        QVERIFY(fixtures::writeBytes(file, fixtures::pngOfSize(quint32(w), quint32(h))));
+        const QString reason = ImageCodec::tooLargeReason(w, h);
+        QCOMPARE(reason,
+                 QString("Picture too large: %1 x %2 pixels (at most 100 million, 65535 a side)")
+                     .arg(w)
+                     .arg(h));
+        const DecodedImage full = ImageCodec::read(file);
+        QVERIFY(!full.ok());
+        QCOMPARE(full.reason, reason);
+        ImageCodec::Options o;
+        o.scaleTo = QSize(70, 70);
+        o.decodeHint = QSize(140, 140);
+        QCOMPARE(ImageCodec::read(file, o).reason, reason);
+        QCOMPARE(ImageCodec::readFailedText("png", reason),
+                 QString("Reading png file failed\n") + reason);
+        // Damage is no reason to tell.
+        QVERIFY(fixtures::writeBytes(file, fixtures::pngOfSize(300, 200)));
+        const DecodedImage cut = ImageCodec::read(file);
+        QVERIFY(!cut.ok());
+        QVERIFY(cut.reason.isEmpty());
+    }
+
     void bigTiffIsSniffedAsTiff()
     {
         QCOMPARE(sniffImageFormat(QByteArray("II+\0\x08\0\0\0", 8)), ImageFormat::Tiff);

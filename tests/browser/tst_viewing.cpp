@@ -128,6 +128,13 @@ private slots:
         QVERIFY(f->OKBottomDlg->isVisible());
         QVERIFY(f->OKBottomDlg->picture().isNull());
         QVERIFY(f->OKBottomDlg->PMultiImage1->pixmap().isNull());
+        // A picture beyond the limits: the same box, with the reason.
+        QVERIFY(fixtures::writeBytes(dir.filePath("bad.gif"), fixtures::pngOfSize(20000, 20000)));
+        m_boxes->clear();
+        f->ViewButton->click();
+        QCOMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->last().text,
+                 QString("Reading gif file failed\n") + ImageCodec::tooLargeReason(20000, 20000));
         // A file gone since the list was made.
         f->ListView1->setSelected(0, false);
         f->ListView1->setSelected(1, true);
