@@ -248,9 +248,11 @@ void TForm1::Print2Click()
     QSize want;
     bool loaded;
     if (WmfButton->isChecked() || IconButton->isChecked()) {
-        loaded = Form7->loadPicture(name);
-        picture = Form7->Image1->picture();
         want = QSize(800, 800);
+        // A metafile is drawn at the size it is printed.
+        loaded = Form7->loadPicture(
+            name, FitOnPage(want, QSize(Printer->width(), Printer->height())).size());
+        picture = Form7->Image1->picture();
     } else {
         loaded = OKBottomDlg->setImageName(name, ImageExt);
         picture = OKBottomDlg->picture();

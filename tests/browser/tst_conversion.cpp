@@ -159,6 +159,9 @@ private slots:
         QTemporaryDir dir;
         QTemporaryDir out;
         writeAll(dir.path(), {source});
+        // A metafile of 10 by 5 pixels at its own size.
+        if (source.endsWith("wmf"))
+            QVERIFY(fixtures::writeBytes(dir.filePath(source), fixtures::metafile({}, 1440)));
         auto f = openForm(dir.path());
         (source.endsWith("wmf") ? f->WmfButton : f->IconButton)->click();
         f->ListView1->setSelected(0, true);
@@ -170,6 +173,9 @@ private slots:
         QVERIFY2(back.ok(), qPrintable(back.error));
         QCOMPARE(back.image.size(), size);
         QVERIFY(fixtures::looksLikeTwoColours(back.image));
+        // A metafile is drawn at the size written, not enlarged.
+        if (source.endsWith("wmf"))
+            QVERIFY(fixtures::sharpTwoColours(back.image));
     }
 
     void unreadableSkipped()
