@@ -145,6 +145,12 @@ private slots:
         QTest::newRow("empty") << QByteArray() << int(ImageFormat::Unknown);
         QTest::newRow("cursor") << QByteArray("\0\0\2\0\1\0", 6) << int(ImageFormat::Unknown);
         QTest::newRow("short pcx") << pcx.left(20) << int(ImageFormat::Unknown);
+        QTest::newRow("pcx one byte short") << pcx.left(127) << int(ImageFormat::Unknown);
+        QByteArray pcxEncoding = pcx;
+        pcxEncoding[2] = 2;
+        QTest::newRow("pcx of an unknown encoding") << pcxEncoding << int(ImageFormat::Unknown);
+        QTest::newRow("icon of no images")
+            << QByteArray("\0\0\1\0\0\0", 6) << int(ImageFormat::Unknown);
     }
     void sniff()
     {
@@ -299,6 +305,9 @@ private slots:
         // An eighth of the size is still no smaller than the hint.
         QCOMPARE(d.image.size(), QSize(200, 150));
         QVERIFY(fixtures::looksLikeTwoColours(d.image));
+        // Reduced only as far as both sides stay no smaller than the hint.
+        QVERIFY(fixtures::writePicture(file, 1600, 300));
+        QCOMPARE(ImageCodec::read(file, o).image.size(), QSize(800, 150));
         // Other types ignore the hint.
         QVERIFY(fixtures::writePicture(path("large.png"), 400, 300));
         QCOMPARE(ImageCodec::read(path("large.png"), o).image.size(), QSize(400, 300));
@@ -673,6 +682,52 @@ private slots:
         QVERIFY(cut.resize(8));
         QCOMPARE(ImageCodec::headerSize(f), QSize());
     }
+    // A JPEG's size stands in its frame header, after the tables before it
+    // (Huffman, arithmetic coding conditions), which are no frame headers.
+    void jpegSizeAfterItsTables()
+    {
+        QByteArray jpeg("\xFF\xD8", 2);
+        jpeg += QByteArray("\xFF\xC4\x00\x08\x00\x00\x01\x02\x03\x04", 10); // DHT
+        jpeg += QByteArray("\xFF\xCC\x00\x08\x00\x00\x05\x06\x07\x08", 10); // DAC
+        // SOF0: precision 8, 300 rows, 500 columns, three components.
+        jpeg += QByteArray("\xFF\xC0\x00\x11\x08\x01\x2C\x01\xF4\x03", 10);
+        jpeg += QByteArray(9, '\x11');
+        jpeg += QByteArray("\xFF\xD9", 2);
+        const QString f = path("tables.jpg");
+        QVERIFY(fixtures::writeBytes(f, jpeg));
+        QCOMPARE(ImageCodec::headerSize(f), QSize(500, 300));
+    }
+
+    // A file over the size limit is not read, and the box says why.
+    void fileOverTheSizeLimit()
+    {
+        const QString f = path("over.png");
+        QVERIFY(fixtures::writeBytes(f, fixtures::pngOfSize(100, 100)));
+        QFile file(f);
+        // Sparse: no disk is taken for it.
+        QVERIFY(file.resize(ImageCodec::kMaxFileBytes + 1));
+        const DecodedImage d = ImageCodec::read(f);
+        QVERIFY(!d.ok());
+        QCOMPARE(d.reason, QString("File too large: 513 MB (at most 512 MB)"));
+        QVERIFY(file.resize(ImageCodec::kMaxFileBytes));
+        QVERIFY(ImageCodec::read(f).reason.isEmpty());
+    }
+
+    // A picture larger than the decode budget alone is decoded at full
+    // size all the same: it waits for the whole budget, never for more.
+    void pictureLargerThanTheBudget()
+    {
+        QImage big(6000, 6000, QImage::Format_RGB32);
+        big.fill(qRgb(10, 200, 30));
+        const QString f = path("big.png");
+        QVERIFY(big.save(f, "png"));
+        big = QImage();
+        const DecodedImage d = ImageCodec::read(f);
+        QVERIFY2(d.ok(), qPrintable(d.error));
+        QCOMPARE(d.image.size(), QSize(6000, 6000));
+        QCOMPARE(d.image.pixel(5999, 5999), qRgb(10, 200, 30));
+    }
+
     void headerSizeOfNoFile()
     {
         const QString pipe = path("head.fifo");
