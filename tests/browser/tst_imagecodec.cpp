@@ -104,6 +104,85 @@ bool writeOrientedTiff(const QString &path, const QImage &picture, int orientati
     return ok;
 }
 
+// A bitmap laid out by hand: the file header, an info header of infoSize
+// bytes (12: OS/2's core header with sixteen-bit sizes and three-byte
+// colours), masks after a 40-byte header, the colour table, the pixel bytes
+// as given.
+struct HandBitmap
+{
+    int w = 0, h = 0; // h negative: top-down
+    int bpp = 24;
+    int compression = 0;
+    int infoSize = 40;
+    quint32 colourCount = 0;
+    QList<quint32> masks; // after the header, or within a longer one
+    QList<QRgb> palette;
+    QByteArray pixels;
+
+    QByteArray bytes() const
+    {
+        QByteArray info(infoSize, '\0');
+        auto put16 = [&](int at, int v) { qToLittleEndian<quint16>(quint16(v), info.data() + at); };
+        auto put32 = [&](int at, quint32 v) { qToLittleEndian<quint32>(v, info.data() + at); };
+        put32(0, quint32(infoSize));
+        if (infoSize == 12) {
+            put16(4, w);
+            put16(6, h);
+            put16(8, 1);
+            put16(10, bpp);
+        } else {
+            put32(4, quint32(w));
+            put32(8, quint32(h));
+            put16(12, 1);
+            put16(14, bpp);
+            put32(16, quint32(compression));
+            put32(20, quint32(pixels.size()));
+            put32(32, colourCount);
+            for (int i = 0; i < masks.size() && infoSize >= 40 + 4 * (i + 1); ++i)
+                put32(40 + 4 * i, masks.at(i));
+        }
+        QByteArray extra;
+        if (infoSize == 40)
+            for (quint32 m : masks) {
+                QByteArray word(4, '\0');
+                qToLittleEndian<quint32>(m, word.data());
+                extra += word;
+            }
+        for (QRgb c : palette) {
+            extra += char(qBlue(c));
+            extra += char(qGreen(c));
+            extra += char(qRed(c));
+            if (infoSize != 12)
+                extra += '\0';
+        }
+        QByteArray head(14, '\0');
+        head[0] = 'B';
+        head[1] = 'M';
+        const quint32 offset = quint32(14 + info.size() + extra.size());
+        qToLittleEndian<quint32>(offset + quint32(pixels.size()), head.data() + 2);
+        qToLittleEndian<quint32>(offset, head.data() + 10);
+        return head + info + extra + pixels;
+    }
+};
+
+QImage pictureOf(int w, int h, const QList<QRgb> &pixels)
+{
+    QImage img(w, h, QImage::Format_ARGB32);
+    for (int i = 0; i < pixels.size(); ++i)
+        img.setPixel(i % w, i / w, pixels.at(i));
+    return img;
+}
+
+QByteArray le16s(const QList<int> &values)
+{
+    QByteArray b;
+    for (int v : values) {
+        b += char(v & 0xFF);
+        b += char((v >> 8) & 0xFF);
+    }
+    return b;
+}
+
 } // namespace
 
 class tst_ImageCodec : public QObject
@@ -517,6 +596,128 @@ private slots:
         const DecodedImage cut = ImageCodec::read(file);
         QVERIFY(!cut.ok());
         QVERIFY(cut.reason.isEmpty());
+    }
+
+    // Bitmap layouts the component never writes, laid out by hand, read by
+    // rows as their headers say, top row first in the picture.
+    void handMadeBitmaps_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QImage>("picture");
+        const QRgb c0 = qRgb(10, 20, 30), c1 = qRgb(200, 0, 0), c2 = qRgb(0, 200, 0),
+                   c3 = qRgb(0, 0, 200), c4 = qRgb(250, 250, 0), c5 = qRgb(0, 250, 250);
+        const QList<QRgb> table {c0, c1, c2, c3, c4, c5};
+        {
+            HandBitmap b;
+            b.w = 2;
+            b.h = -2;
+            b.pixels = QByteArray::fromHex("0000ff00ff000000" // red, green; padded
+                                           "ff0000ffffff0000"); // blue, white
+            QTest::newRow("top-down 24-bit") << b.bytes()
+                                             << pictureOf(2, 2,
+                                                          {qRgb(255, 0, 0), qRgb(0, 255, 0),
+                                                           qRgb(0, 0, 255), qRgb(255, 255, 255)});
+        }
+        {
+            HandBitmap b;
+            b.w = 4;
+            b.h = 1;
+            b.bpp = 16;
+            b.compression = 3;
+            b.masks = {0xF800, 0x07E0, 0x001F};
+            b.pixels = le16s({0xF800, 0x07E0, 0x001F, 0x0841});
+            QTest::newRow("565 bit fields")
+                << b.bytes()
+                << pictureOf(4, 1,
+                             {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(8, 8, 8)});
+            HandBitmap f = b;
+            f.compression = 0;
+            f.masks.clear();
+            f.pixels = le16s({0x7C00, 0x03E0, 0x001F, 0x0421});
+            QTest::newRow("555 without fields")
+                << f.bytes()
+                << pictureOf(4, 1,
+                             {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(8, 8, 8)});
+        }
+        {
+            HandBitmap b;
+            b.w = 2;
+            b.h = 1;
+            b.bpp = 32;
+            b.compression = 3;
+            b.infoSize = 56;
+            b.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+            b.pixels = QByteArray::fromHex("3264c880"
+                                           "102030ff");
+            QTest::newRow("V3 bit fields with alpha")
+                << b.bytes() << pictureOf(2, 1, {qRgba(200, 100, 50, 128), qRgb(48, 32, 16)});
+        }
+        {
+            // Bottom row: a run, an odd literal (padded), end of line; then
+            // a delta over the middle row to column 2 of the top row, one
+            // pixel, end of bitmap. Skipped pixels keep colour 0.
+            HandBitmap b;
+            b.w = 5;
+            b.h = 3;
+            b.bpp = 8;
+            b.compression = 1;
+            b.palette = table;
+            b.colourCount = quint32(table.size());
+            b.pixels = QByteArray::fromHex("0201"
+                                           "0003020301"
+                                           "00"
+                                           "0000"
+                                           "00020201"
+                                           "0103"
+                                           "0001");
+            QTest::newRow("rle8 runs, literal, delta")
+                << b.bytes()
+                << pictureOf(5, 3, {c0, c0, c3, c0, c0, c0, c0, c0, c0, c0, c1, c1, c2, c3, c1});
+        }
+        {
+            HandBitmap b;
+            b.w = 7;
+            b.h = 1;
+            b.bpp = 4;
+            b.compression = 2;
+            b.palette = table + QList<QRgb>(10, c0);
+            b.pixels = QByteArray::fromHex("0412"
+                                           "00033450"
+                                           "0001");
+            QTest::newRow("rle4 nibbles high first")
+                << b.bytes() << pictureOf(7, 1, {c1, c2, c1, c2, c3, c4, c5});
+        }
+        {
+            HandBitmap b;
+            b.w = 3;
+            b.h = 1;
+            b.bpp = 8;
+            b.infoSize = 12;
+            b.palette = {c3, c4, c5};
+            b.pixels = QByteArray::fromHex("00010200");
+            QTest::newRow("os2 with a short palette") << b.bytes() << pictureOf(3, 1, {c3, c4, c5});
+        }
+        {
+            HandBitmap b;
+            b.w = 4;
+            b.h = 1;
+            b.bpp = 4;
+            b.colourCount = 300;
+            b.palette = table + QList<QRgb>(10, c0);
+            b.pixels = QByteArray::fromHex("12340000");
+            QTest::newRow("colour count beyond the palette")
+                << b.bytes() << pictureOf(4, 1, {c1, c2, c3, c4});
+        }
+    }
+    void handMadeBitmaps()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QImage, picture);
+        const QString file = path("hand.bmp");
+        QVERIFY(fixtures::writeBytes(file, bytes));
+        const DecodedImage d = ImageCodec::read(file);
+        QVERIFY2(d.ok(), qPrintable(d.error));
+        QCOMPARE(d.image.convertToFormat(QImage::Format_ARGB32), picture);
     }
 
     void bigTiffIsSniffedAsTiff()
