@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <gif_lib.h>
 #include <sys/stat.h>
 #include <tiffio.h>
 #include <unistd.h>
@@ -181,6 +182,41 @@ QByteArray le16s(const QList<int> &values)
         b += char((v >> 8) & 0xFF);
     }
     return b;
+}
+
+// A GIF of one frame made through giflib: the screen, the frame at
+// (left, top) with its own colour table or the global one, and a
+// transparent index when not -1.
+QByteArray handMadeGif(const QString &path, int screenW, int screenH, int left, int top, int w,
+                       int h, bool localTable, int transparent)
+{
+    int err = 0;
+    GifFileType *gif = EGifOpenFileName(QFile::encodeName(path).constData(), false, &err);
+    if (!gif)
+        return {};
+    GifColorType global[4] = {{10, 20, 30}, {200, 0, 0}, {0, 200, 0}, {0, 0, 200}};
+    GifColorType local[4] = {{250, 250, 0}, {0, 250, 250}, {250, 0, 250}, {90, 90, 90}};
+    ColorMapObject *screenMap = GifMakeMapObject(4, global);
+    ColorMapObject *frameMap = localTable ? GifMakeMapObject(4, local) : nullptr;
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, screenW, screenH, 2, 0, screenMap);
+    if (transparent >= 0) {
+        const GifByteType gce[4] = {1, 0, 0, GifByteType(transparent)};
+        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, gce);
+    }
+    EGifPutImageDesc(gif, left, top, w, h, false, frameMap);
+    std::vector<GifPixelType> line(static_cast<size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            line[size_t(x)] = GifPixelType((x + 2 * y) % 4);
+        EGifPutLine(gif, line.data(), w);
+    }
+    EGifCloseFile(gif, &err);
+    GifFreeMapObject(screenMap);
+    if (frameMap)
+        GifFreeMapObject(frameMap);
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -718,6 +754,58 @@ private slots:
         const DecodedImage d = ImageCodec::read(file);
         QVERIFY2(d.ok(), qPrintable(d.error));
         QCOMPARE(d.image.convertToFormat(QImage::Format_ARGB32), picture);
+    }
+
+    // GIF frames as the component shows them, full size and in a cell: a
+    // frame at an offset on a larger screen, a colour table of its own, a
+    // transparent index.
+    void gifFrames_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<bool>("localTable");
+        QTest::addColumn<int>("transparent");
+        QTest::newRow("left offset") << 7 << 0 << false << -1;
+        QTest::newRow("top offset") << 0 << 5 << false << -1;
+        QTest::newRow("local colour table") << 0 << 0 << true << -1;
+        QTest::newRow("transparent index") << 0 << 0 << false << 2;
+        QTest::newRow("all three") << 7 << 5 << true << 1;
+    }
+    void gifFrames()
+    {
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QFETCH(bool, localTable);
+        QFETCH(int, transparent);
+        const QString file = path("frame.gif");
+        const int fw = 40, fh = 30;
+        const QByteArray bytes
+            = handMadeGif(file, fw + left, fh + top, left, top, fw, fh, localTable, transparent);
+        QVERIFY(!bytes.isEmpty());
+        const QImage want = fixtures::magickDecode(bytes, "GIF");
+        const DecodedImage d = ImageCodec::read(file);
+        QVERIFY2(d.ok(), qPrintable(d.error));
+        QCOMPARE(d.image.convertToFormat(QImage::Format_ARGB32), want);
+        // A cell of it: the component's picture averaged.
+        ImageCodec::Options o;
+        o.scaleTo = QSize(10, 10);
+        const QImage cell = ImageCodec::read(file, o).image;
+        QCOMPARE(cell.size(), QSize(10, 10));
+        // The frame's own pixels, as written (the component lays a frame
+        // that stands off the screen's corner at the corner).
+        const QRgb local[4]
+            = {qRgb(250, 250, 0), qRgb(0, 250, 250), qRgb(250, 0, 250), qRgb(90, 90, 90)};
+        const QRgb global[4]
+            = {qRgb(10, 20, 30), qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200)};
+        for (int y = 0; y < fh; ++y)
+            for (int x = 0; x < fw; ++x) {
+                const int index = (x + 2 * y) % 4;
+                const QRgb p = d.image.pixel(x, y);
+                if (index == transparent)
+                    QCOMPARE(qAlpha(p), 0);
+                else
+                    QCOMPARE(p, localTable ? local[index] : global[index]);
+            }
     }
 
     void bigTiffIsSniffedAsTiff()
