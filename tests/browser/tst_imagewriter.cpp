@@ -461,6 +461,12 @@ private slots:
                     .endsWith("compression=1"));
         QCOMPARE(header(ImageWriter::encode(gradient(), ImageFormat::Jpeg, s), ImageFormat::Jpeg),
                  QString("components=3 q=1,1"));
+        // A palette TIFF uncompressed when LZW is off.
+        WriteSettings palette = s;
+        palette.depth = WriteDepth::Color256;
+        QCOMPARE(
+            header(ImageWriter::encode(gradient(), ImageFormat::Tiff, palette), ImageFormat::Tiff),
+            QString("bits=8 samples=1 photometric=3 compression=1"));
         // Without dithering a reduced picture is flat areas of its colours.
         s.depth = WriteDepth::Monochrome;
         s.dither = false;
@@ -500,6 +506,30 @@ private slots:
             const QImage back = ImageCodec::read(path).image;
             QCOMPARE(back.pixel(5, 5), qRgb(255, 255, 255));
             QCOMPARE(back.pixel(0, 0), qRgb(255, 0, 0));
+        }
+        {
+            QImage big(64, 64, QImage::Format_ARGB32);
+            big.fill(Qt::transparent);
+            const QImage back = fixtures::readBack(m_dir.filePath("flat.jpg"),
+                                                   ImageWriter::encode(big, ImageFormat::Jpeg));
+            QVERIFY(back.pixelColor(32, 32).lightness() > 250);
+        }
+        // Any alpha below opaque is transparency, the faintest too.
+        for (int a : {1, 254}) {
+            QImage faint(8, 8, QImage::Format_ARGB32);
+            faint.fill(qRgba(0, 0, 255, 255));
+            faint.setPixel(3, 3, qRgba(0, 0, 255, a));
+            for (ImageFormat f : {ImageFormat::Png, ImageFormat::Tiff}) {
+                const QImage back
+                    = fixtures::readBack(m_dir.filePath("faint"), ImageWriter::encode(faint, f));
+                QCOMPARE(back.pixel(3, 3), qRgba(0, 0, 255, a));
+                QCOMPARE(back.pixel(0, 0), qRgb(0, 0, 255));
+            }
+            const QImage flat = fixtures::readBack(m_dir.filePath("faint"),
+                                                   ImageWriter::encode(faint, ImageFormat::Bmp));
+            const QColor c = flat.pixelColor(3, 3);
+            QCOMPARE(c.alpha(), 255);
+            QVERIFY2(a == 1 ? c.red() >= 253 : c.red() <= 1, qPrintable(c.name()));
         }
     }
 
