@@ -145,6 +145,29 @@ private slots:
                     qPrintable(QString("%1,%2: %3").arg(x).arg(y).arg(r.image.pixel(x, y), 8, 16)));
     }
 
+    // A cell is the whole picture stretched over it, its aspect not kept:
+    // a wide picture fills a square cell, its left half red, right blue.
+    void cellsTakeNoAspect_data()
+    {
+        QTest::addColumn<QString>("ext");
+        for (const char *e : {"png", "bmp", "jpg", "tif", "gif", "pcx"})
+            QTest::newRow(e) << QString(e);
+    }
+    void cellsTakeNoAspect()
+    {
+        QFETCH(QString, ext);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("wide." + ext);
+        QVERIFY(fixtures::writePicture(file, 400, 40));
+        const ThumbResult r = ThumbnailJob::render(file, QSize(40, 40), ThumbKind::Picture);
+        QCOMPARE(r.outcome, ThumbResult::Done);
+        QCOMPARE(r.image.size(), QSize(40, 40));
+        for (int y : {0, 20, 39}) {
+            QVERIFY(fixtures::isRedAt(r.image, 5, y));
+            QVERIFY(fixtures::isBlueAt(r.image, 34, y));
+        }
+    }
+
     void endingEarlyDropsTheRest()
     {
         QStringList many;
