@@ -808,6 +808,40 @@ private slots:
             }
     }
 
+    // Sixteen-bit samples count their low bytes, rounded to the nearest of
+    // eight bits, full size and averaged into a cell.
+    void sixteenBitSamplesRounded()
+    {
+        const quint16 values[] = {0x0000, 0x0080, 0x00FF, 0x7F7F, 0x7F80, 0x80FF, 0xFE80, 0xFFFF};
+        QImage img(8, 2, QImage::Format_RGBA64);
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 2; ++y)
+                img.setPixelColor(x, y,
+                                  QColor::fromRgba64(values[x], values[7 - x], values[x], 0xFFFF));
+        const QString file = path("sixteen.png");
+        QVERIFY(img.save(file, "png"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(int(uchar(bytes.at(24))), 16);
+        const DecodedImage d = ImageCodec::read(file);
+        QVERIFY2(d.ok(), qPrintable(d.error));
+        for (int x = 0; x < 8; ++x) {
+            const int v = (values[x] * 255 + 32767) / 65535;
+            QCOMPARE(qRed(d.image.pixel(x, 0)), v);
+            QCOMPARE(qGreen(d.image.pixel(7 - x, 0)), v);
+        }
+        // Averages are rounded to the nearest: two rows of one column
+        // each in a cell of 4 by 1.
+        ImageCodec::Options o;
+        o.scaleTo = QSize(4, 1);
+        const QImage cell = ImageCodec::read(file, o).image;
+        for (int x = 0; x < 4; ++x) {
+            const int a = qRed(d.image.pixel(2 * x, 0)), b = qRed(d.image.pixel(2 * x + 1, 0));
+            QCOMPARE(qRed(cell.pixel(x, 0)), (a + b + 1) / 2);
+        }
+    }
+
     void bigTiffIsSniffedAsTiff()
     {
         QCOMPARE(sniffImageFormat(QByteArray("II+\0\x08\0\0\0", 8)), ImageFormat::Tiff);

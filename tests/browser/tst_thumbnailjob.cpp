@@ -147,18 +147,23 @@ private slots:
 
     // A cell is the whole picture stretched over it, its aspect not kept:
     // a wide picture fills a square cell, its left half red, right blue.
+    // So is a picture smaller than the cell on one side.
     void cellsTakeNoAspect_data()
     {
         QTest::addColumn<QString>("ext");
-        for (const char *e : {"png", "bmp", "jpg", "tif", "gif", "pcx"})
-            QTest::newRow(e) << QString(e);
+        QTest::addColumn<QSize>("size");
+        for (const char *e : {"png", "bmp", "jpg", "tif", "gif", "pcx"}) {
+            QTest::addRow("%s wide", e) << QString(e) << QSize(400, 40);
+            QTest::addRow("%s narrow and tall", e) << QString(e) << QSize(24, 300);
+        }
     }
     void cellsTakeNoAspect()
     {
         QFETCH(QString, ext);
+        QFETCH(QSize, size);
         QTemporaryDir dir;
         const QString file = dir.filePath("wide." + ext);
-        QVERIFY(fixtures::writePicture(file, 400, 40));
+        QVERIFY(fixtures::writePicture(file, size.width(), size.height()));
         const ThumbResult r = ThumbnailJob::render(file, QSize(40, 40), ThumbKind::Picture);
         QCOMPARE(r.outcome, ThumbResult::Done);
         QCOMPARE(r.image.size(), QSize(40, 40));
