@@ -1,6 +1,7 @@
 // The conversion's benchmark: every file of a folder converted by the main
 // window's Convert, as a user starts it, into a target folder. Prints the
-// wall time and the peak memory of the process (run by convert.sh).
+// wall time, the peak memory and the most threads of the process (run by
+// convert.sh).
 #include "browser/directorylistbox.h"
 #include "browser/imagecodec.h"
 #include "browser/tform1.h"
@@ -18,8 +19,14 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <sys/resource.h>
+#include <thread>
 
 namespace {
 
@@ -29,6 +36,44 @@ long maxRssKib()
     getrusage(RUSAGE_SELF, &ru);
     return ru.ru_maxrss;
 }
+
+int threadsNow()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Threads:", 0) == 0)
+            return std::stoi(line.substr(8));
+    return 0;
+}
+
+// The most threads the process ran at once while it is alive: the pool's
+// workers and whatever the libraries start beside them.
+class ThreadPeak
+{
+public:
+    ThreadPeak()
+        : m_sampler([this] {
+              while (!m_stop) {
+                  m_peak = std::max(m_peak.load(), threadsNow());
+                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+              }
+          })
+    {
+    }
+    ~ThreadPeak()
+    {
+        m_stop = true;
+        m_sampler.join();
+    }
+    // Less the sampler itself.
+    int peak() const { return m_peak - 1; }
+
+private:
+    std::atomic<bool> m_stop {false};
+    std::atomic<int> m_peak {0};
+    std::thread m_sampler;
+};
 
 } // namespace
 
@@ -79,10 +124,16 @@ int main(int argc, char *argv[])
     form.ListView1->selectAll();
     const long before = maxRssKib();
     QElapsedTimer t;
+    int threads = 0;
     t.start();
-    form.Convert1->trigger();
+    {
+        ThreadPeak peak;
+        form.Convert1->trigger();
+        threads = peak.peak();
+    }
     const qint64 ms = t.elapsed();
-    std::printf("convert items=%d wall_ms=%lld maxrss_kib=%ld list_rss_kib=%ld boxes=%d\n",
-                form.ListView1->count(), ms, maxRssKib(), before, boxes);
+    std::printf(
+        "convert items=%d wall_ms=%lld maxrss_kib=%ld list_rss_kib=%ld boxes=%d peak_threads=%d\n",
+        form.ListView1->count(), ms, maxRssKib(), before, boxes, threads);
     return 0;
 }

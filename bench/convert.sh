@@ -6,6 +6,11 @@
 # on copies of the same folder in the same run. Prints both wall times, the
 # ratio (browser / reference) and the browser's peak memory.
 # Target: ratio <= 1.0, peak < 500 MiB.
+# Then the same photos to JPEG at Monochrome against
+#   ls *.jpg | xargs -P $(nproc) -n 7 gm mogrify -format jpg -monochrome
+# (shown, no target), and for each kind the most threads the browser ran at
+# once. Target: no more than the workers (one a core) and the program's own
+# few, nproc + 16.
 #
 #   BUILD_DIR   build tree (default ./build)
 #   BENCH_DIR   where the pictures are made (default /tmp/pixoria-bench)
@@ -44,12 +49,15 @@ median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 ref_dir=$work/convert-reference
 out_dir=$work/convert-out
 peak=0
-for job in "png 4 3 -format png -interlace Line" "gif 1 2 -format gif -colors 256"; do
+threads=()
+for job in "png 4 3 -format png -interlace Line" "gif 1 2 -format gif -colors 256" \
+  "jpg 2 5 -format jpg -monochrome"; do
   set -- $job
   ext=$1 kind=$2 color=$3
   shift 3
   ref_times=()
   our_times=()
+  most=0
   for r in $(seq 1 "$runs"); do
     rm -rf "$ref_dir" "$out_dir"
     cp -r "$photos" "$ref_dir"
@@ -65,7 +73,10 @@ for job in "png 4 3 -format png -interlace Line" "gif 1 2 -format gif -colors 25
     our_times+=($(sed 's/.*wall_ms=\([0-9]*\).*/\1/' <<<"$line"))
     rss=$(sed 's/.*maxrss_kib=\([0-9]*\).*/\1/' <<<"$line")
     [ "$rss" -gt "$peak" ] && peak=$rss
+    n=$(sed 's/.*peak_threads=\([0-9]*\).*/\1/' <<<"$line")
+    [ "$n" -gt "$most" ] && most=$n
   done
+  threads+=("$ext: at most $most threads at once (target <= $(( $(nproc) + 16 )))")
   ref=$(printf '%s\n' "${ref_times[@]}" | median)
   ours=$(printf '%s\n' "${our_times[@]}" | median)
   echo "$ext: reference (gm mogrify, $(nproc) processes) median $ref ms; browser median $ours ms"
@@ -73,3 +84,4 @@ for job in "png 4 3 -format png -interlace Line" "gif 1 2 -format gif -colors 25
 done
 rm -rf "$ref_dir" "$out_dir"
 echo "peak memory of the browser: $((peak / 1024)) MiB"
+printf '%s\n' "${threads[@]}"

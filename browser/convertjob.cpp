@@ -105,15 +105,19 @@ bool ConvertJob::take(int i, ConvertResult &result, int waitMs)
 }
 
 QImage ConvertJob::sourcePicture(const QString &path, ThumbKind kind, bool *componentFailed,
-                                 bool rgb888)
+                                 bool rgb888, QString *reason)
 {
     if (componentFailed)
         *componentFailed = false;
+    const QSize bitmap = kind == ThumbKind::Metafile ? QSize(300, 300) : QSize(32, 32);
     ImageCodec::Options o;
-    if (kind == ThumbKind::Metafile)
+    if (kind == ThumbKind::Metafile) {
         o.only = ImageFormat::Wmf;
-    else if (kind == ThumbKind::Icon)
+        // Drawn at the bitmap's size, not small and then enlarged.
+        o.scaleTo = bitmap;
+    } else if (kind == ThumbKind::Icon) {
         o.only = ImageFormat::Ico;
+    }
     o.rgb888 = rgb888;
     DecodedImage d = ImageCodec::read(path, o);
     if (!d.ok()) {
@@ -121,11 +125,12 @@ QImage ConvertJob::sourcePicture(const QString &path, ThumbKind kind, bool *comp
         // report; metafiles and icons are loaded by the class library.
         if (componentFailed)
             *componentFailed = kind == ThumbKind::Picture && QFileInfo(path).isFile();
+        if (reason)
+            *reason = d.reason;
         return QImage();
     }
     if (kind == ThumbKind::Picture)
         return std::move(d.image);
-    const QSize bitmap = kind == ThumbKind::Metafile ? QSize(300, 300) : QSize(32, 32);
     QImage out(bitmap, QImage::Format_RGB32);
     out.fill(Qt::white);
     QPainter p(&out);
@@ -139,8 +144,8 @@ ConvertResult ConvertJob::convert(const QString &path, ThumbKind kind, ImageForm
 {
     ConvertResult r;
     bool componentFailed = false;
-    QImage picture
-        = sourcePicture(path, kind, &componentFailed, ImageWriter::takesRgb888(format, settings));
+    QImage picture = sourcePicture(path, kind, &componentFailed,
+                                   ImageWriter::takesRgb888(format, settings), &r.reason);
     if (picture.isNull()) {
         r.outcome = componentFailed ? ConvertResult::ReadFailed : ConvertResult::Unreadable;
         return r;

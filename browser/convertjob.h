@@ -22,6 +22,7 @@ struct ConvertResult
     };
     Outcome outcome = Unreadable;
     QByteArray bytes;
+    QString reason; // the second line of the component's box, if any
 };
 
 class ConvertJob
@@ -46,10 +47,11 @@ public:
                                  const WriteSettings &settings);
     // The picture a conversion writes: the file's own, or a metafile or an
     // icon stretched over its bitmap on white. Null when it cannot be read;
-    // componentFailed tells whether the component itself failed. rgb888:
-    // a photograph may come as Format_RGB888.
+    // componentFailed tells whether the component itself failed, and reason
+    // what its box adds. rgb888: a photograph may come as Format_RGB888. A
+    // metafile is drawn at the bitmap's size.
     static QImage sourcePicture(const QString &path, ThumbKind kind, bool *componentFailed,
-                                bool rgb888 = false);
+                                bool rgb888 = false, QString *reason = nullptr);
 
 private:
     struct Shared;

@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <mutex>
+#include <omp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,6 +106,13 @@ DecodedImage failure(ImageFormat f, const QString &why)
     DecodedImage d;
     d.format = f;
     d.error = why;
+    return d;
+}
+
+DecodedImage tooLarge(ImageFormat f, qint64 w, qint64 h)
+{
+    DecodedImage d = failure(f, QStringLiteral("picture too large"));
+    d.reason = ImageCodec::tooLargeReason(w, h);
     return d;
 }
 
@@ -244,7 +252,7 @@ DecodedImage readWithMagick(char *data, qint64 size, ImageFormat fmt, Reservatio
         const int r = hinted ? jpegReduction(cols, rows, o.decodeHint) : 1;
         const qint64 pixels = ((cols + r - 1) / r) * ((rows + r - 1) / r);
         if (pixels > ImageCodec::kMaxPixels)
-            return failure(fmt, QStringLiteral("picture too large"));
+            return tooLarge(fmt, cols, rows);
         // Sixteen-bit RGBA pixels in the library, some decoders' own copy
         // of the raw rows, then eight-bit pixels here.
         reserve.resize(size + pixels * 16);
@@ -292,7 +300,7 @@ DecodedImage readWithMagick(char *data, qint64 size, ImageFormat fmt, Reservatio
         if (!img.isValid() || img.columns() == 0 || img.rows() == 0)
             return failure(fmt, QStringLiteral("no picture"));
         if (qint64(img.columns()) * img.rows() > ImageCodec::kMaxPixels)
-            return failure(fmt, QStringLiteral("picture too large"));
+            return tooLarge(fmt, img.columns(), img.rows());
         if (img.colorSpace() != Magick::RGBColorspace)
             img.colorSpace(Magick::RGBColorspace);
         if (o.scaleTo.isValid() && !o.scaleTo.isEmpty()
@@ -408,6 +416,7 @@ void ImageCodec::initialize()
             path += ':' + before;
         qputenv("MAGICK_CONFIGURE_PATH", path);
         Magick::InitializeMagick(QFile::encodeName(plat::programFolder()).constData());
+        componentOnThisThread();
         // Decodes run on a pool of our own; the library's own threads on
         // top of it would only fight over the same cores.
         MagickLib::SetMagickResourceLimit(MagickLib::ThreadsResource, 1);
@@ -421,8 +430,18 @@ void ImageCodec::initialize()
     });
 }
 
+void ImageCodec::componentOnThisThread()
+{
+    thread_local bool set = false;
+    if (!set) {
+        omp_set_num_threads(1);
+        set = true;
+    }
+}
+
 DecodedImage ImageCodec::read(const QString &path, const Options &o)
 {
+    componentOnThisThread();
     // Opened without waiting, and judged by what was opened: a pipe (or a
     // file swapped for one since the folder was listed) would block the
     // open until some writer came, and a device never ends.
@@ -446,8 +465,13 @@ DecodedImage ImageCodec::read(const QString &path, const Options &o)
     const qint64 size = file.size();
     if (size <= 0)
         return failure(ImageFormat::Unknown, QStringLiteral("empty file"));
-    if (size > kMaxFileBytes)
-        return failure(ImageFormat::Unknown, QStringLiteral("file too large"));
+    if (size > kMaxFileBytes) {
+        DecodedImage d = failure(ImageFormat::Unknown, QStringLiteral("file too large"));
+        d.reason = QStringLiteral("File too large: %1 MB (at most %2 MB)")
+                       .arg((size + (1 << 20) - 1) >> 20)
+                       .arg(kMaxFileBytes >> 20);
+        return d;
+    }
 
     Reservation reserve;
     // The types that are often large are read a few rows at a time from the
@@ -470,7 +494,7 @@ DecodedImage ImageCodec::read(const QString &path, const Options &o)
             RowDecodeResult rd = decodeByRows(fd, size, early, o.scaleTo,
                                               [&](qint64 bytes) { reserve.resize(bytes); });
             if (rd.status == RowDecodeResult::TooLarge)
-                return failure(early, QStringLiteral("picture too large"));
+                return tooLarge(early, rd.width, rd.height);
             if (rd.status == RowDecodeResult::Done) {
                 DecodedImage d;
                 d.format = early;
@@ -511,7 +535,7 @@ DecodedImage ImageCodec::read(const QString &path, const Options &o)
                                 [&](qint64 bytes) { reserve.resize(bytes); });
         if (j.status == JpegCodec::TooLarge) {
             delete[] data;
-            return failure(fmt, QStringLiteral("picture too large"));
+            return tooLarge(fmt, j.width, j.height);
         }
         if (j.status == JpegCodec::Done) {
             delete[] data;
@@ -588,4 +612,19 @@ QSize ImageCodec::headerSize(const QString &path, ImageFormat *format)
 QString ImageCodec::readFailedText(const QString &typeName)
 {
     return QStringLiteral("Reading %1 file failed").arg(typeName.toLower());
+}
+
+QString ImageCodec::readFailedText(const QString &typeName, const QString &reason)
+{
+    return reason.isEmpty() ? readFailedText(typeName)
+                            : readFailedText(typeName) + QLatin1Char('\n') + reason;
+}
+
+QString ImageCodec::tooLargeReason(qint64 w, qint64 h)
+{
+    return QStringLiteral("Picture too large: %1 x %2 pixels (at most %3 million, %4 a side)")
+        .arg(w)
+        .arg(h)
+        .arg(kMaxPixels / 1000000)
+        .arg(65535);
 }

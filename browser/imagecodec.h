@@ -22,6 +22,9 @@ struct DecodedImage
     QImage image; // null when the file could not be read
     ImageFormat format = ImageFormat::Unknown;
     QString error; // why it failed (for the log; the boxes have their own texts)
+    // What the component's box tells besides its own text, on a line of
+    // its own (a picture beyond the limits); empty for the rest.
+    QString reason;
     bool ok() const { return !image.isNull(); }
 };
 
@@ -32,6 +35,11 @@ public:
     // and sets its resource limits. Call once on the window thread, after
     // the application object exists; later calls do nothing.
     static void initialize();
+    // Keeps the general component's work on the calling thread alone. Its
+    // loops would otherwise start a team of threads a core from each
+    // worker of the pool; the count is held per thread, so each thread
+    // sets it for itself (read and ImageWriter::encode call it).
+    static void componentOnThisThread();
 
     struct Options
     {
@@ -61,6 +69,10 @@ public:
     // The component's own box text for a file it could not read:
     // "Reading gif file failed", typeName being the extension shown.
     static QString readFailedText(const QString &typeName);
+    // The same with reason, when there is one, on a second line.
+    static QString readFailedText(const QString &typeName, const QString &reason);
+    // The reason given for a picture beyond the limits, w by h pixels.
+    static QString tooLargeReason(qint64 w, qint64 h);
 
     // Largest file read at all, and the largest picture (pixels) decoded.
     static constexpr qint64 kMaxFileBytes = 512LL * 1024 * 1024;

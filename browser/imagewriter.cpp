@@ -4,12 +4,11 @@
 #include "colourquantizer.h"
 #include "gifencoder.h"
 #include "jpegcodec.h"
+#include "pcxencoder.h"
 #include "platform/datafile.h"
 #include "platform/messagebox.h"
 #include "pngencoder.h"
 #include "tiffencoder.h"
-
-#include <Magick++.h>
 
 #include <cerrno>
 #include <cstring>
@@ -17,8 +16,6 @@
 #include <QPainter>
 
 namespace {
-
-using MagickLib::Quantum;
 
 // A picture laid on white, or kept with its transparency, as 32-bit pixels
 // without padding (four bytes a pixel never pad a row).
@@ -57,50 +54,6 @@ QImage pixelsOf(const QImage &source, bool keepAlpha, bool &alpha)
     return flat;
 }
 
-// A GraphicsMagick palette picture of a palette picture of ours, holding
-// exactly its colour table.
-Magick::Image fromIndexed(const QImage &indexed)
-{
-    if (indexed.isNull())
-        throw std::runtime_error("out of memory");
-    const int w = indexed.width();
-    const int h = indexed.height();
-    const QList<QRgb> colours = indexed.colorTable();
-    Magick::Image m(Magick::Geometry(unsigned(w), unsigned(h)), Magick::Color(0, 0, 0));
-    m.modifyImage();
-    MagickLib::Image *im = m.image();
-    if (!MagickLib::AllocateImageColormap(im, unsigned(std::max<qsizetype>(colours.size(), 1))))
-        throw std::runtime_error("no colour map");
-    for (int i = 0; i < colours.size(); ++i) {
-        const QRgb c = colours.at(i);
-        im->colormap[i].red = ScaleCharToQuantum(qRed(c));
-        im->colormap[i].green = ScaleCharToQuantum(qGreen(c));
-        im->colormap[i].blue = ScaleCharToQuantum(qBlue(c));
-        im->colormap[i].opacity = OpaqueOpacity;
-    }
-    for (int y = 0; y < h; ++y) {
-        MagickLib::PixelPacket *q = MagickLib::SetImagePixels(im, 0, y, unsigned(w), 1);
-        MagickLib::IndexPacket *ix = MagickLib::AccessMutableIndexes(im);
-        if (!q || !ix)
-            throw std::runtime_error("no pixels");
-        const uchar *line = indexed.constScanLine(y);
-        for (int x = 0; x < w; ++x) {
-            ix[x] = MagickLib::IndexPacket(line[x]);
-            q[x] = im->colormap[line[x]];
-        }
-        if (!MagickLib::SyncImagePixels(im))
-            throw std::runtime_error("no pixels");
-    }
-    return m;
-}
-
-Magick::Image direct(const QImage &pixels, bool alpha = false)
-{
-    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "pixel layout assumes little endian");
-    return Magick::Image(unsigned(pixels.width()), unsigned(pixels.height()),
-                         alpha ? "BGRA" : "BGRP", Magick::CharPixel, pixels.constBits());
-}
-
 const QList<QRgb> &vgaPalette()
 {
     static const QList<QRgb> p {
@@ -118,65 +71,10 @@ bool keepsAlpha(ImageFormat f, WriteDepth d)
         && (d == WriteDepth::ColorTrue || d == WriteDepth::Automatic);
 }
 
-Magick::Image prepared(const QImage &image, ImageFormat format, const WriteSettings &s)
-{
-    bool alpha = false;
-    const QImage pixels = pixelsOf(image, keepsAlpha(format, s.depth), alpha);
-    // JPEG has only grey and true colour: a reduced picture is written in
-    // colour with its reduced colours (or in grey when it is black and
-    // white).
-    const bool jpeg = format == ImageFormat::Jpeg;
-    Magick::Image m;
-    Magick::ImageType type = Magick::PaletteType;
-    switch (s.depth) {
-    case WriteDepth::Monochrome:
-        m = fromIndexed(
-            ColourQuantizer::mapToPalette(pixels, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, s.dither));
-        type = jpeg ? Magick::GrayscaleType : Magick::BilevelType;
-        break;
-    case WriteDepth::Vga:
-        m = fromIndexed(ColourQuantizer::mapToPalette(pixels, vgaPalette(), s.dither));
-        break;
-    case WriteDepth::Color16:
-        m = fromIndexed(ColourQuantizer::reduce(pixels, 16, s.dither));
-        break;
-    case WriteDepth::Color256:
-        m = fromIndexed(ColourQuantizer::reduce(pixels, 256, s.dither));
-        break;
-    case WriteDepth::JpegGray: {
-        const QImage grey = pixels.convertToFormat(QImage::Format_Grayscale8);
-        if (jpeg)
-            m = direct(grey.convertToFormat(QImage::Format_RGB32));
-        else
-            m = fromIndexed(ColourQuantizer::exactColours(grey, 256));
-        type = Magick::GrayscaleType;
-        break;
-    }
-    case WriteDepth::ColorTrue:
-        m = direct(pixels, alpha);
-        type = alpha ? Magick::TrueColorMatteType : Magick::TrueColorType;
-        break;
-    case WriteDepth::Automatic: {
-        const QImage own = alpha || jpeg ? QImage() : ColourQuantizer::exactColours(pixels, 256);
-        if (!own.isNull()) {
-            m = fromIndexed(own);
-        } else {
-            m = direct(pixels, alpha);
-            type = alpha ? Magick::TrueColorMatteType : Magick::TrueColorType;
-        }
-        break;
-    }
-    }
-    if (jpeg && type == Magick::PaletteType)
-        type = Magick::TrueColorType;
-    m.type(type);
-    return m;
-}
-
-// The picture as the palette picture a GIF holds. GIF has palettes only,
-// so true colour, and the automatic depth of a picture of more colours, are
-// reduced to 256.
-QImage gifPalette(const QImage &image, const WriteSettings &s)
+// The picture as the palette picture written at the depth, laid on white
+// where it is transparent. GIF has palettes only, so true colour, and the
+// automatic depth of a picture of more colours, are reduced to 256.
+QImage paletteOf(const QImage &image, const WriteSettings &s)
 {
     QImage pixels = image;
     if (hasTransparency(image)) {
@@ -210,18 +108,19 @@ QImage greyOf(const QImage &image)
     return pixelsOf(image, false, alpha).convertToFormat(QImage::Format_Grayscale8);
 }
 
-// The true-colour and grey pictures that the direct writers take (BMP:
-// true colour only), made ready for them: grey, or laid on white where the
-// format keeps no transparency. False for the palette depths, and for
-// pictures of few colours at the automatic depth, which go through the
-// component.
+// The true-colour and grey pictures that the writers take as they are (BMP
+// and PCX: true colour only), made ready for them: grey, or laid on white
+// where the format keeps no transparency. False for the palette depths,
+// and for pictures of few colours at the automatic depth, which are
+// written as palette pictures.
 enum class Direct { Rgb, Rgba, Grey };
 bool directPixels(QImage &image, ImageFormat format, const WriteSettings &s, Direct &kind)
 {
     if (format != ImageFormat::Png && format != ImageFormat::Tiff && format != ImageFormat::Jpeg
-        && format != ImageFormat::Bmp)
+        && format != ImageFormat::Bmp && format != ImageFormat::Pcx)
         return false;
-    if (s.depth == WriteDepth::JpegGray && format != ImageFormat::Bmp) {
+    if (s.depth == WriteDepth::JpegGray && format != ImageFormat::Bmp
+        && format != ImageFormat::Pcx) {
         image = greyOf(image);
         kind = Direct::Grey;
         return !image.isNull();
@@ -257,6 +156,7 @@ bool ImageWriter::takesRgb888(ImageFormat format, const WriteSettings &settings)
     case ImageFormat::Tiff:
     case ImageFormat::Jpeg:
     case ImageFormat::Bmp:
+    case ImageFormat::Pcx:
         return settings.depth == WriteDepth::ColorTrue || settings.depth == WriteDepth::Automatic;
     default:
         return false;
@@ -304,6 +204,7 @@ QByteArray ImageWriter::encode(QImage image, ImageFormat format, const WriteSett
             *error = why;
         return QByteArray();
     };
+    ImageCodec::componentOnThisThread();
     if (!canWrite(format))
         return fail(QStringLiteral("not a written image type"));
     if (image.isNull())
@@ -323,54 +224,43 @@ QByteArray ImageWriter::encode(QImage image, ImageFormat format, const WriteSett
             return TiffEncoder::encode(image, kind == Direct::Rgba, settings.tiffLzw, error);
         case ImageFormat::Jpeg:
             return JpegCodec::encode(image, settings.jpegQuality, error);
+        case ImageFormat::Pcx:
+            return PcxEncoder::encode(image, error);
         default:
             return BmpEncoder::encode(image, error);
         }
     }
-    if (format == ImageFormat::Gif) {
-        const QImage indexed = gifPalette(image, settings);
-        image = QImage();
-        if (indexed.isNull())
-            return fail(QStringLiteral("out of memory"));
+    // The palette depths (and the automatic depth of a picture of few
+    // colours) are written from the palette picture itself: one byte a
+    // pixel beside the file, and each index read back as the colour it
+    // stands for.
+    QImage indexed = paletteOf(image, settings);
+    image = QImage();
+    if (indexed.isNull())
+        return fail(QStringLiteral("out of memory"));
+    switch (format) {
+    case ImageFormat::Gif:
         return GifEncoder::encode(indexed, error);
+    case ImageFormat::Png:
+        return PngEncoder::encode(std::move(indexed), PngEncoder::Kind::Palette,
+                                  settings.pngInterlaced, error);
+    case ImageFormat::Tiff:
+        return TiffEncoder::encode(indexed, false, settings.tiffLzw, error);
+    case ImageFormat::Bmp:
+        return BmpEncoder::encode(indexed, error);
+    case ImageFormat::Pcx:
+        return PcxEncoder::encode(indexed, error);
+    default: {
+        // JPEG has only grey and colour: black and white is written in
+        // grey, other reduced pictures in colour of their reduced colours.
+        const QImage flat = indexed.convertToFormat(settings.depth == WriteDepth::Monochrome
+                                                        ? QImage::Format_Grayscale8
+                                                        : QImage::Format_RGB888);
+        indexed = QImage();
+        if (flat.isNull())
+            return fail(QStringLiteral("out of memory"));
+        return JpegCodec::encode(flat, settings.jpegQuality, error);
     }
-    try {
-        Magick::Image m = prepared(image, format, settings);
-        // Sixteen-bit sources would otherwise stay sixteen-bit.
-        m.depth(8);
-        m.magick(magickCoderName(format).toStdString());
-        switch (format) {
-        case ImageFormat::Bmp:
-            m.compressType(Magick::NoCompression);
-            break;
-        case ImageFormat::Jpeg:
-            m.quality(unsigned(std::clamp(settings.jpegQuality, 1, 100)));
-            break;
-        case ImageFormat::Pcx:
-            m.compressType(Magick::RLECompression);
-            break;
-        case ImageFormat::Png:
-            m.interlaceType(settings.pngInterlaced ? Magick::LineInterlace : Magick::NoInterlace);
-            break;
-        case ImageFormat::Tiff:
-            m.compressType(settings.tiffLzw ? Magick::LZWCompression : Magick::NoCompression);
-            break;
-        default:
-            break;
-        }
-        Magick::Blob blob;
-        try {
-            m.write(&blob);
-        } catch (const Magick::Warning &) {
-            // Written all the same; an empty result is caught below.
-        }
-        if (blob.length() == 0)
-            return fail(QStringLiteral("nothing written"));
-        return QByteArray(static_cast<const char *>(blob.data()), qsizetype(blob.length()));
-    } catch (const Magick::Warning &e) {
-        return fail(QString::fromLocal8Bit(e.what()));
-    } catch (const std::exception &e) {
-        return fail(QString::fromLocal8Bit(e.what()));
     }
 }
 
@@ -382,17 +272,17 @@ int ImageWriter::encodeBytesPerPixel(ImageFormat format, const WriteSettings &se
     // (PNG: its filtered rows, which then give way to the file as the
     // picture is let go); JPEG: the coefficients of the whole picture, kept
     // to make its Huffman tables.
-    // The others: GraphicsMagick's copy (eight bytes) and the file.
-    if (format == ImageFormat::Gif)
-        return 3;
-    const bool direct = format == ImageFormat::Png || format == ImageFormat::Tiff
-        || format == ImageFormat::Jpeg
-        || (format == ImageFormat::Bmp && settings.depth != WriteDepth::JpegGray);
-    if (direct
-        && (settings.depth == WriteDepth::ColorTrue || settings.depth == WriteDepth::Automatic
-            || settings.depth == WriteDepth::JpegGray))
-        return 3;
-    return 8 + 2;
+    // The palette depths: the palette picture (one byte) and the file, at
+    // most about as much; JPEG also its colour or grey copy and
+    // coefficients.
+    const bool full = settings.depth == WriteDepth::ColorTrue
+        || settings.depth == WriteDepth::Automatic || settings.depth == WriteDepth::JpegGray;
+    if (format == ImageFormat::Jpeg && !full)
+        return 1 + 3 + 3;
+    // PCX runs make a photograph a little larger than its pixels.
+    if (format == ImageFormat::Pcx && full)
+        return 4;
+    return 3;
 }
 
 bool ImageWriter::save(const QImage &image, const QString &path, ImageFormat format,

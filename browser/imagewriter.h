@@ -1,10 +1,10 @@
 #pragma once
 // The writing half of the image component: a picture in memory written as
 // BMP, GIF, JPEG, PCX, PNG or TIFF at a chosen colour depth. Colours are
-// reduced by ColourQuantizer; GIF is written by GifEncoder, the others
-// through GraphicsMagick. The conversion, and anything else that saves a
-// picture, goes through here. Safe from worker threads once
-// ImageCodec::initialize() ran.
+// reduced by ColourQuantizer; each format has its own writer (GifEncoder,
+// PngEncoder, ...), which takes the palette picture itself at the palette
+// depths. The conversion, and anything else that saves a picture, goes
+// through here. Safe from worker threads once ImageCodec::initialize() ran.
 #include "imagecodec.h"
 
 #include <QByteArray>

@@ -20,6 +20,7 @@ public:
     {
         Status status = NotTaken;
         QImage image;
+        qint64 width = 0, height = 0; // the picture's size, when TooLarge
     };
     // The picture of the bytes, as Format_RGB888 when rgb888 is set, else
     // as opaque Format_ARGB32. A truncated file gives the rows it has, as

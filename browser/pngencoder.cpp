@@ -136,11 +136,33 @@ QByteArray PngEncoder::encode(QImage image, Kind kind, bool interlaced, QString 
                                {QImage::Format_RGB888, QImage::Format_RGB32, QImage::Format_ARGB32},
                                QImage::Format_RGB888, error);
         break;
+    case Kind::Palette:
+        if (image.format() != QImage::Format_Indexed8 || image.colorCount() < 1
+            || image.colorCount() > 256)
+            return writeFailure(error, "not a palette picture");
+        break;
     }
     if (image.isNull())
         return QByteArray();
     const int w = image.width(), h = image.height();
-    const int bpp = kind == Kind::Grey ? 1 : kind == Kind::Rgba ? 4 : 3;
+    const bool indexed = kind == Kind::Palette;
+    const QList<QRgb> colours = indexed ? image.colorTable() : QList<QRgb>();
+    // Black and white alone are stored as grey, as bilevel pictures are.
+    const bool bilevel = indexed && std::all_of(colours.begin(), colours.end(), [](QRgb c) {
+                             return (c & 0xFFFFFFu) == 0 || (c & 0xFFFFFFu) == 0xFFFFFFu;
+                         });
+    const int count = int(colours.size());
+    const int bits = !indexed   ? 8
+        : bilevel || count <= 2 ? 1
+        : count <= 4            ? 2
+        : count <= 16           ? 4
+                                : 8;
+    // The value stored for each index (an index beyond the table as 0).
+    uchar sample[256] = {};
+    for (int i = 0; i < count; ++i)
+        sample[i] = bilevel ? ((colours.at(i) & 0xFFFFFFu) != 0) : uchar(i);
+    const int bpp = kind == Kind::Grey || indexed ? 1 : kind == Kind::Rgba ? 4 : 3;
+    auto rowBytes = [&](qsizetype pw) { return indexed ? (pw * bits + 7) / 8 : pw * bpp; };
     const Pass *passes = interlaced ? kAdam7 : kWhole;
     const int passCount = interlaced ? 7 : 1;
 
@@ -149,7 +171,7 @@ QByteArray PngEncoder::encode(QImage image, Kind kind, bool interlaced, QString 
         const qsizetype pw = passSize(w, passes[p].x0, passes[p].dx);
         const qsizetype ph = passSize(h, passes[p].y0, passes[p].dy);
         if (pw && ph)
-            raw += ph * (1 + pw * bpp);
+            raw += ph * (1 + rowBytes(pw));
     }
     std::unique_ptr<uchar[]> filtered(new (std::nothrow) uchar[size_t(raw)]);
     if (!filtered)
@@ -161,7 +183,22 @@ QByteArray PngEncoder::encode(QImage image, Kind kind, bool interlaced, QString 
             const int pw = passSize(w, pass.x0, pass.dx);
             if (!pw || !passSize(h, pass.y0, pass.dy))
                 continue;
-            const qsizetype n = qsizetype(pw) * bpp;
+            const qsizetype n = rowBytes(pw);
+            if (indexed) {
+                // Indexes are not quantities: their rows go unfiltered.
+                for (int y = pass.y0; y < h; y += pass.dy) {
+                    const uchar *line = image.constScanLine(y);
+                    out[0] = 0;
+                    uchar *o = out + 1;
+                    std::memset(o, 0, size_t(n));
+                    for (int i = 0, x = pass.x0; i < pw; ++i, x += pass.dx) {
+                        const int bit = i * bits;
+                        o[bit / 8] |= uchar(sample[line[x]] << (8 - bits - bit % 8));
+                    }
+                    out += 1 + n;
+                }
+                continue;
+            }
             std::vector<uchar> cur(static_cast<size_t>(n)), prev(static_cast<size_t>(n), 0);
             RowFilter f(n, bpp);
             for (int y = pass.y0; y < h; y += pass.dy) {
@@ -179,8 +216,9 @@ QByteArray PngEncoder::encode(QImage image, Kind kind, bool interlaced, QString 
     if (!c)
         return writeFailure(error, "out of memory");
     const qsizetype bound = qsizetype(libdeflate_zlib_compress_bound(c, size_t(raw)));
-    // Signature, IHDR, the chunks' own 12 bytes each, IEND.
-    const qsizetype head = 8 + 25;
+    // Signature, IHDR (and PLTE), the chunks' own 12 bytes each, IEND.
+    const bool plte = indexed && !bilevel;
+    const qsizetype head = 8 + 25 + (plte ? 12 + 3 * count : 0);
     const qsizetype most = head + bound + 12 * (bound / kChunk + 1) + 12;
     QByteArray file;
     try {
@@ -194,12 +232,23 @@ QByteArray PngEncoder::encode(QImage image, Kind kind, bool interlaced, QString 
     putChunkHeader(o + 8, 13, "IHDR");
     qToBigEndian<quint32>(quint32(w), o + 16);
     qToBigEndian<quint32>(quint32(h), o + 20);
-    o[24] = 8;
-    o[25] = kind == Kind::Grey ? 0 : kind == Kind::Rgba ? 6 : 2;
+    o[24] = uchar(bits);
+    o[25] = kind == Kind::Grey || bilevel ? 0 : indexed ? 3 : kind == Kind::Rgba ? 6 : 2;
     o[26] = 0;
     o[27] = 0;
     o[28] = interlaced ? 1 : 0;
     putChunkCrc(o + 12, 13);
+    if (plte) {
+        uchar *at = o + 8 + 25;
+        putChunkHeader(at, quint32(3 * count), "PLTE");
+        for (int i = 0; i < count; ++i) {
+            const QRgb c = colours.at(i);
+            at[8 + 3 * i] = uchar(qRed(c));
+            at[9 + 3 * i] = uchar(qGreen(c));
+            at[10 + 3 * i] = uchar(qBlue(c));
+        }
+        putChunkCrc(at + 4, quint32(3 * count));
+    }
 
     // Deflated after the first chunk's header, then cut into chunks from
     // the last one back, each moved up by the headers before it.

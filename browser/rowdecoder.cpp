@@ -69,25 +69,42 @@ void AreaShrinker::addRow(int y, const quint32 *pixels)
         return;
     }
     // Whole pixels are summed in integers; only the pixels on the border of
-    // two target columns are split by weight.
+    // two target columns are split by weight. Colour counts by its alpha,
+    // so that what cannot be seen does not tint the mean; opaque pixels
+    // (the common case) are summed as they are.
     float *row = m_row.data();
     for (int j = 0; j < m_tw; ++j) {
         const Span &sp = m_spans[size_t(j)];
         quint32 b = 0, g = 0, r = 0, a = 0;
+        quint64 tb = 0, tg = 0, tr = 0;
         for (int x = sp.first; x < sp.last; ++x) {
             const quint32 p = pixels[x];
-            b += p & 0xFF;
-            g += (p >> 8) & 0xFF;
-            r += (p >> 16) & 0xFF;
-            a += p >> 24;
+            const quint32 pa = p >> 24;
+            a += pa;
+            if (pa == 255) {
+                b += p & 0xFF;
+                g += (p >> 8) & 0xFF;
+                r += (p >> 16) & 0xFF;
+            } else {
+                tb += quint64(p & 0xFF) * pa;
+                tg += quint64((p >> 8) & 0xFF) * pa;
+                tr += quint64((p >> 16) & 0xFF) * pa;
+            }
         }
         float fb = float(b), fg = float(g), fr = float(r), fa = float(a);
+        if (tb | tg | tr) {
+            fb += float(tb) / 255.f;
+            fg += float(tg) / 255.f;
+            fr += float(tr) / 255.f;
+        }
         auto part = [&](int x, float w) {
             const quint32 p = pixels[x];
-            fb += w * float(p & 0xFF);
-            fg += w * float((p >> 8) & 0xFF);
-            fr += w * float((p >> 16) & 0xFF);
-            fa += w * float(p >> 24);
+            const float pa = float(p >> 24);
+            const float cw = pa == 255.f ? w : w * pa / 255.f;
+            fb += cw * float(p & 0xFF);
+            fg += cw * float((p >> 8) & 0xFF);
+            fr += cw * float((p >> 16) & 0xFF);
+            fa += w * pa;
         };
         if (sp.left >= 0)
             part(sp.left, sp.leftWeight);
@@ -119,8 +136,10 @@ void AreaShrinker::addRow(int y, const quint32 *pixels, int count, int x0, int d
     for (int i = 0, x = x0; i < count; ++i, x += dx) {
         const quint32 p = pixels[i];
         alphaAnd &= p;
-        const float b = float(p & 0xFF), g = float((p >> 8) & 0xFF), r = float((p >> 16) & 0xFF),
-                    a = float(p >> 24);
+        // Colour weighted by alpha, as in the other addRow.
+        const float a = float(p >> 24), k = a == 255.f ? 1.f : a / 255.f;
+        const float b = k * float(p & 0xFF), g = k * float((p >> 8) & 0xFF),
+                    r = k * float((p >> 16) & 0xFF);
         const float w = m_xWeight[size_t(x)];
         float *t = row + 4 * m_xBin[size_t(x)];
         t[0] += w * b;
@@ -172,11 +191,17 @@ QImage AreaShrinker::result() const
     if (out.isNull())
         return out;
     const int lo = m_swapped ? 2 : 0, hi = m_swapped ? 0 : 2;
+    // Colour was summed weighted by alpha: its mean is over the alpha.
+    auto colour = [&](const float *s, int i) {
+        if (!alpha)
+            return value(s, i);
+        return s[3] > 0.f ? quint32(std::clamp(int(s[i] * 255.f / s[3] + 0.5f), 0, 255)) : 0u;
+    };
     for (int y = 0; y < m_th; ++y) {
         auto *line = reinterpret_cast<quint32 *>(out.scanLine(y));
         const float *s = m_sum.data() + size_t(y) * size_t(m_tw) * 4;
         for (int x = 0; x < m_tw; ++x, s += 4)
-            line[x] = value(s, lo) | value(s, 1) << 8 | value(s, hi) << 16
+            line[x] = colour(s, lo) | colour(s, 1) << 8 | colour(s, hi) << 16
                 | (alpha ? value(s, 3) : 0xFFu) << 24;
     }
     return out;
@@ -263,12 +288,16 @@ bool pngRows(png_structp png, png_infop info, QSize target, const ReserveFn &res
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_set_user_limits(png, 65535, 65535);
+    // The sides are judged below with the pixel limit, so that a picture
+    // beyond them is told as too large rather than as damaged.
+    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
     png_read_info(png, info);
     const png_uint_32 w = png_get_image_width(png, info);
     const png_uint_32 h = png_get_image_height(png, info);
     if (tooLarge(w, h)) {
         r.status = RowDecodeResult::TooLarge;
+        r.width = w;
+        r.height = h;
         return true;
     }
     png_set_expand(png);
@@ -376,6 +405,63 @@ toff_t tiffSize(thandle_t h)
     return toff_t(static_cast<TiffSource *>(h)->size);
 }
 
+// Straight colour of a premultiplied pixel in libtiff's order (red low).
+quint32 unpremultiplied(quint32 p)
+{
+    const quint32 a = p >> 24;
+    if (a == 255 || a == 0)
+        return p;
+    auto straight = [a](quint32 c) { return std::min<quint32>(255, (c * 255 + a / 2) / a); };
+    return (a << 24) | straight((p >> 16) & 0xFF) << 16 | straight((p >> 8) & 0xFF) << 8
+        | straight(p & 0xFF);
+}
+
+// The layouts read straight from their strips, 8 bits a sample, samples
+// together: RGB or grey, with or without one alpha sample. The colour
+// comes back as it was stored, where libtiff's RGBA readers would give it
+// premultiplied by alpha. An alpha of unspecified kind holds straight
+// colour, as GraphicsMagick writes and reads it.
+struct PlainTiff
+{
+    bool grey = false;
+    bool alpha = false;
+    bool premultiplied = false;
+    int samples = 0;
+};
+
+bool plainTiffLayout(TIFF *tif, PlainTiff &p)
+{
+    uint16_t bits = 0, spp = 0, planar = PLANARCONFIG_CONTIG, photometric = 0, compression = 0;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric))
+        return false;
+    if (TIFFIsTiled(tif) || bits != 8 || planar != PLANARCONFIG_CONTIG
+        || !TIFFIsCODECConfigured(compression))
+        return false;
+    if (photometric == PHOTOMETRIC_RGB && (spp == 3 || spp == 4))
+        p.grey = false;
+    else if (photometric == PHOTOMETRIC_MINISBLACK && (spp == 1 || spp == 2))
+        p.grey = true;
+    else
+        return false;
+    p.samples = spp;
+    p.alpha = spp == 2 || spp == 4;
+    uint16_t extraCount = 0;
+    uint16_t *extra = nullptr;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+    if (p.alpha) {
+        if (extraCount != 1 || !extra)
+            return false;
+        p.premultiplied = extra[0] == EXTRASAMPLE_ASSOCALPHA;
+    } else if (extraCount != 0) {
+        return false;
+    }
+    return true;
+}
+
 RowDecodeResult decodeTiff(int fd, qint64 size, QSize target, const ReserveFn &reserve)
 {
     TiffSource src {fd, 0, size};
@@ -392,6 +478,8 @@ RowDecodeResult decodeTiff(int fd, qint64 size, QSize target, const ReserveFn &r
     RowDecodeResult r;
     if (tooLarge(w, h)) {
         r.status = RowDecodeResult::TooLarge;
+        r.width = w;
+        r.height = h;
         return r;
     }
     char emsg[1024];
@@ -399,14 +487,78 @@ RowDecodeResult decodeTiff(int fd, qint64 size, QSize target, const ReserveFn &r
         return notTaken("tiff kind not taken");
     uint16_t orientation = ORIENTATION_TOPLEFT;
     TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
-    AreaShrinker shrink(int(w), int(h), outputSize(w, h, target));
-    // libtiff packs red in the low byte; the shrinker swaps at the end.
-    shrink.setRedBlueSwapped(true);
-    auto put = [&](int y, const uint32_t *abgr) { shrink.addRow(y, abgr); };
-    // Rows come bottom-up from libtiff's RGBA readers; orientations other
-    // than top-down and bottom-up are left to the general component.
-    if (orientation != ORIENTATION_TOPLEFT && orientation != ORIENTATION_BOTLEFT)
+    // The four orientations that keep rows as rows; those that turn the
+    // picture a quarter are left to the general component.
+    if (orientation < ORIENTATION_TOPLEFT || orientation > ORIENTATION_BOTLEFT)
         return notTaken("orientation");
+    const bool bottomUp = orientation == ORIENTATION_BOTRIGHT || orientation == ORIENTATION_BOTLEFT;
+    const bool mirrored
+        = orientation == ORIENTATION_TOPRIGHT || orientation == ORIENTATION_BOTRIGHT;
+    // Where a row of the file stands in the picture.
+    auto pictureRow = [&](uint32_t fileRow) { return int(bottomUp ? h - 1 - fileRow : fileRow); };
+    AreaShrinker shrink(int(w), int(h), outputSize(w, h, target));
+
+    PlainTiff plain;
+    if (plainTiffLayout(tif, plain)) {
+        uint32_t rps = h;
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rps);
+        rps = std::clamp<uint32_t>(rps, 1, h);
+        const qint64 rowBytes = qint64(w) * plain.samples;
+        if (qint64(rps) * rowBytes > 4 * ImageCodec::kMaxPixels)
+            return notTaken("strip size");
+        reserve(qint64(rps) * rowBytes + qint64(w) * 4 + shrinkerBytes(w, h, target));
+        std::vector<uchar> strip(size_t(qint64(rps) * rowBytes));
+        std::vector<quint32> row(w);
+        const uint32_t strips = TIFFNumberOfStrips(tif);
+        for (uint32_t s = 0; s < strips && qint64(s) * rps < h; ++s) {
+            const uint32_t y0 = s * rps;
+            const uint32_t rows = std::min(rps, h - y0);
+            const tmsize_t want = tmsize_t(qint64(rows) * rowBytes);
+            if (TIFFReadEncodedStrip(tif, s, strip.data(), want) < want)
+                return notTaken("strip read failed");
+            for (uint32_t k = 0; k < rows; ++k) {
+                const uchar *in = strip.data() + size_t(qint64(k) * rowBytes);
+                for (uint32_t x = 0; x < w; ++x, in += plain.samples) {
+                    const quint32 red = in[0];
+                    const quint32 green = plain.grey ? in[0] : in[1];
+                    const quint32 blue = plain.grey ? in[0] : in[2];
+                    const quint32 a = plain.alpha ? in[plain.samples - 1] : 255;
+                    quint32 p = a << 24 | red << 16 | green << 8 | blue;
+                    if (plain.premultiplied)
+                        p = unpremultiplied(p);
+                    row[mirrored ? w - 1 - x : x] = p;
+                }
+                shrink.addRow(pictureRow(y0 + k), row.data());
+            }
+        }
+        r.image = shrink.result();
+        r.status = r.image.isNull() ? RowDecodeResult::NotTaken : RowDecodeResult::Done;
+        return r;
+    }
+
+    // libtiff's RGBA readers: red in the low byte (the shrinker swaps at
+    // the end), colour premultiplied by alpha, columns already the right
+    // way round, and the rows of each strip or tile bottom-up for a
+    // top-down file but in file order for a bottom-up one.
+    shrink.setRedBlueSwapped(true);
+    // They take an alpha of unspecified kind as premultiplied already and
+    // give it as stored.
+    uint16_t extraCount = 0;
+    uint16_t *extra = nullptr;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+    const bool premultiplied = extraCount > 0 && extra && extra[0] != EXTRASAMPLE_UNSPECIFIED;
+    std::vector<uint32_t> straight(w);
+    auto put = [&](uint32_t fileRow, const uint32_t *abgr) {
+        if (!premultiplied) {
+            shrink.addRow(pictureRow(fileRow), abgr);
+            return;
+        }
+        for (uint32_t x = 0; x < w; ++x)
+            straight[x] = unpremultiplied(abgr[x]);
+        shrink.addRow(pictureRow(fileRow), straight.data());
+    };
+    // Which row of a band of n rows the reader left file row k of it in.
+    auto bandRow = [&](uint32_t k, uint32_t n) { return bottomUp ? k : n - 1 - k; };
     if (TIFFIsTiled(tif)) {
         uint32_t tw = 0, th = 0;
         TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw);
@@ -417,17 +569,30 @@ RowDecodeResult decodeTiff(int fd, qint64 size, QSize target, const ReserveFn &r
         std::vector<uint32_t> tile(size_t(tw) * th);
         std::vector<uint32_t> band(size_t(w) * th);
         for (uint32_t ty = 0; ty < h; ty += th) {
+            const uint32_t rows = std::min(th, h - ty);
             for (uint32_t tx = 0; tx < w; tx += tw) {
                 if (!TIFFReadRGBATile(tif, tx, ty, tile.data()))
                     return notTaken("tile read failed");
                 const uint32_t cols = std::min(tw, w - tx);
-                for (uint32_t k = 0; k < th; ++k)
-                    memcpy(&band[size_t(k) * w + tx], &tile[size_t(th - 1 - k) * tw],
+                // A tile cut by the picture's bottom edge has its rows at
+                // the end of the tile.
+                const uint32_t first = th - rows;
+                for (uint32_t k = 0; k < rows; ++k) {
+                    uint32_t *to = &band[size_t(k) * w + tx];
+                    memcpy(to, &tile[size_t(first + bandRow(k, rows)) * tw],
                            cols * sizeof(uint32_t));
+                    // A mirrored file's tiles come each mirrored in itself:
+                    // back to their stored order, the whole row turned below.
+                    if (mirrored)
+                        std::reverse(to, to + cols);
+                }
             }
-            const uint32_t rows = std::min(th, h - ty);
-            for (uint32_t k = 0; k < rows; ++k)
-                put(int(ty + k), &band[size_t(k) * w]);
+            for (uint32_t k = 0; k < rows; ++k) {
+                uint32_t *line = &band[size_t(k) * w];
+                if (mirrored)
+                    std::reverse(line, line + w);
+                put(ty + k, line);
+            }
         }
     } else {
         uint32_t rps = h;
@@ -437,19 +602,17 @@ RowDecodeResult decodeTiff(int fd, qint64 size, QSize target, const ReserveFn &r
             return notTaken("strip size");
         // A picture in one large strip is decoded whole by libtiff; the
         // reservation lets only as many of those run as memory allows.
-        reserve(qint64(rps) * w * 4 + shrinkerBytes(w, h, target));
+        reserve(qint64(rps) * w * 4 + qint64(w) * 4 + shrinkerBytes(w, h, target));
         std::vector<uint32_t> strip(size_t(rps) * w);
         for (uint32_t y0 = 0; y0 < h; y0 += rps) {
             if (!TIFFReadRGBAStrip(tif, y0, strip.data()))
                 return notTaken("strip read failed");
             const uint32_t rows = std::min(rps, h - y0);
             for (uint32_t k = 0; k < rows; ++k)
-                put(int(y0 + k), &strip[size_t(rows - 1 - k) * w]);
+                put(y0 + k, &strip[size_t(bandRow(k, rows)) * w]);
         }
     }
     r.image = shrink.result();
-    if (orientation == ORIENTATION_BOTLEFT)
-        r.image = r.image.mirrored(false, true);
     r.status = r.image.isNull() ? RowDecodeResult::NotTaken : RowDecodeResult::Done;
     return r;
 }
@@ -586,6 +749,8 @@ RowDecodeResult decodeBmp(int fd, qint64 size, QSize target, const ReserveFn &re
     RowDecodeResult r;
     if (tooLarge(w, h)) {
         r.status = RowDecodeResult::TooLarge;
+        r.width = w;
+        r.height = h;
         return r;
     }
     quint32 rm = 0, gm = 0, bm = 0, am = 0;
@@ -757,6 +922,8 @@ RowDecodeResult decodeGif(int fd, qint64 size, QSize target, const ReserveFn &re
         return notTaken("picture smaller than its screen");
     if (tooLarge(w, h)) {
         r.status = RowDecodeResult::TooLarge;
+        r.width = w;
+        r.height = h;
         return r;
     }
     const ColorMapObject *map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;

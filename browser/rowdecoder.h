@@ -14,8 +14,9 @@
 #include <vector>
 
 // Averages the rows of a picture of one size into a picture of another,
-// each target pixel the mean of the area of the source it covers, as
-// GraphicsMagick's scale does. Rows may come in any order.
+// each target pixel the mean of the area of the source it covers, colour
+// weighted by alpha, as GraphicsMagick's scale does. Rows may come in any
+// order.
 class AreaShrinker
 {
 public:
@@ -60,6 +61,7 @@ struct RowDecodeResult
     Status status = NotTaken;
     QImage image;
     QString why;
+    qint64 width = 0, height = 0; // the picture's size, when TooLarge
 };
 
 // Asked for the memory a decode will hold (bytes) before it takes it; may

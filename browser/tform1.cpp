@@ -856,7 +856,7 @@ void TForm1::UpdateListbox()
                 cell = r.image;
                 break;
             case ThumbResult::ComponentFailed:
-                plat::messageBox(this, ImageCodec::readFailedText(ImageExt),
+                plat::messageBox(this, ImageCodec::readFailedText(ImageExt, r.reason),
                                  QStringLiteral("Information"), plat::MsgIcon::Information);
                 cell = emptyCell(list.size());
                 break;

@@ -174,7 +174,7 @@ void TForm1::Convert1Click()
             const QString &name = names.at(i);
             switch (r.outcome) {
             case ConvertResult::ReadFailed:
-                plat::messageBox(this, ImageCodec::readFailedText(ImageExt),
+                plat::messageBox(this, ImageCodec::readFailedText(ImageExt, r.reason),
                                  QStringLiteral("Information"), plat::MsgIcon::Information);
                 break;
             case ConvertResult::Unreadable:
@@ -255,9 +255,11 @@ void TForm1::Print2Click()
     QSize want;
     bool loaded;
     if (WmfButton->isChecked() || IconButton->isChecked()) {
-        loaded = Form7->loadPicture(name);
-        picture = Form7->Image1->picture();
         want = QSize(800, 800);
+        // A metafile is drawn at the size it is printed.
+        loaded = Form7->loadPicture(
+            name, FitOnPage(want, QSize(Printer->width(), Printer->height())).size());
+        picture = Form7->Image1->picture();
     } else {
         loaded = OKBottomDlg->setImageName(name, ImageExt);
         picture = OKBottomDlg->picture();

@@ -117,6 +117,7 @@ ThumbResult ThumbnailJob::render(const QString &path, QSize cell, ThumbKind kind
     const DecodedImage d = ImageCodec::read(path, o);
     if (!d.ok()) {
         r.outcome = kind == ThumbKind::Picture ? ThumbResult::ComponentFailed : ThumbResult::Failed;
+        r.reason = d.reason;
         return r;
     }
     r.image = onWhite(d.image, cell);

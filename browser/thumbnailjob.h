@@ -25,6 +25,7 @@ struct ThumbResult
     };
     Outcome outcome = Failed;
     QImage image; // cell-sized, white made transparent, when Done
+    QString reason; // the second line of the component's box, if any
 };
 
 class ThumbnailJob

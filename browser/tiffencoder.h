@@ -9,8 +9,11 @@
 class TiffEncoder
 {
 public:
-    // A Grayscale8 picture is written as 8-bit grey (black is zero); any
-    // other as 8-bit RGB, with its straight alpha as a fourth sample when
-    // alpha. Empty, with why in error, when it cannot be made.
+    // A Grayscale8 picture is written as 8-bit grey (black is zero); an
+    // Indexed8 one as a palette of 4 bits a pixel (up to 16 colours) or 8,
+    // or when its colours are black and white alone as 1-bit bilevel
+    // (white is zero); any other as 8-bit RGB, with its straight alpha as
+    // a fourth sample when alpha. Empty, with why in error, when it cannot
+    // be made.
     static QByteArray encode(const QImage &image, bool alpha, bool lzw, QString *error = nullptr);
 };

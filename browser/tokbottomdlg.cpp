@@ -75,8 +75,8 @@ bool TOKBottomDlg::setImageName(const QString &name, const QString &typeName)
         return false;
     const DecodedImage d = ImageCodec::read(name);
     if (!d.ok()) {
-        plat::messageBox(this, ImageCodec::readFailedText(typeName), QStringLiteral("Information"),
-                         plat::MsgIcon::Information);
+        plat::messageBox(this, ImageCodec::readFailedText(typeName, d.reason),
+                         QStringLiteral("Information"), plat::MsgIcon::Information);
         return true;
     }
     m_picture = d.image;

@@ -33,6 +33,41 @@ inline bool writeBytes(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// The CRC of PNG chunks (the common CRC-32).
+inline quint32 crc32Of(const QByteArray &b)
+{
+    quint32 c = 0xFFFFFFFFu;
+    for (char ch : b) {
+        c ^= uchar(ch);
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+// A PNG header of a w by h RGB picture, with a few rows of data only:
+// enough for a decoder to judge its size.
+inline QByteArray pngOfSize(quint32 w, quint32 h)
+{
+    auto chunk = [](const char *type, const QByteArray &data) {
+        QByteArray c(4, '\0');
+        qToBigEndian<quint32>(quint32(data.size()), c.data());
+        const QByteArray body = QByteArray(type) + data;
+        QByteArray crc(4, '\0');
+        qToBigEndian<quint32>(crc32Of(body), crc.data());
+        return c + body + crc;
+    };
+    QByteArray ihdr(13, '\0');
+    qToBigEndian<quint32>(w, ihdr.data());
+    qToBigEndian<quint32>(h, ihdr.data() + 4);
+    ihdr[8] = 8;
+    ihdr[9] = 2;
+    // An empty deflate stream of stored blocks is as good as any here.
+    const QByteArray idat = QByteArray::fromHex("7801010000ffff00000001");
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", idat)
+        + chunk("IEND", QByteArray());
+}
+
 // The picture of a file's bytes as the image component reads it from path.
 inline QImage readBack(const QString &path, const QByteArray &bytes)
 {
@@ -75,10 +110,11 @@ public:
     QByteArray bytes;
 };
 
-// A placeable metafile of 200 by 100 units at 72 per inch: a red
+// A placeable metafile of 200 by 100 units at 72 per inch (or perInch,
+// 1440 in many real files, which makes it small at its own size): a red
 // rectangle over the left half, a blue one over the right half and, when
 // text is given, that text in Arial on top.
-inline QByteArray metafile(const QByteArray &text = QByteArray())
+inline QByteArray metafile(const QByteArray &text = QByteArray(), int perInch = 72)
 {
     QList<QByteArray> records;
     int maxRecord = 0;
@@ -147,7 +183,7 @@ inline QByteArray metafile(const QByteArray &text = QByteArray())
     p.u16(0);
     for (int v : {0, 0, 200, 100})
         p.u16(v);
-    p.u16(72);
+    p.u16(perInch);
     p.u32(0);
     quint16 sum = 0;
     for (int i = 0; i < 10; ++i)
@@ -324,6 +360,26 @@ inline bool looksLikeTwoColours(const QImage &img)
         return false;
     const int y = img.height() / 2;
     return isRedAt(img, img.width() / 4, y) && isBlueAt(img, img.width() * 3 / 4, y);
+}
+
+// True when the two colours meet in a sharp edge across the middle row, as
+// a drawing made at the picture's size does (one enlarged from a small
+// drawing blurs over many pixels); the metafile's black outlines aside.
+inline bool sharpTwoColours(const QImage &img)
+{
+    if (!looksLikeTwoColours(img))
+        return false;
+    const int y = img.height() / 2;
+    int run = 0, longest = 0;
+    for (int x = 0; x < img.width(); ++x) {
+        const QColor c = img.pixelColor(x, y);
+        const bool red = qAbs(c.red() - 200) < 24 && qAbs(c.blue() - 30) < 24;
+        const bool blue = qAbs(c.red() - 30) < 24 && qAbs(c.blue() - 200) < 24;
+        const bool black = c.red() < 40 && c.green() < 40 && c.blue() < 40;
+        run = red || blue || black ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return longest <= 3;
 }
 
 // n distinct colours (up to 512) spread over the colour cube, repeated

@@ -7,7 +7,9 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,38 @@ double meanError(const QImage &a, const QImage &b, int block = 1)
             n += 3;
         }
     return sum / n;
+}
+
+// Floyd-Steinberg to black and white of a grey picture, each row the other
+// way round from the one above (the first left to right): 7/16 of a
+// pixel's error to the next pixel along, 3/16, 5/16 and 1/16 to the pixels
+// below behind it, under it and ahead of it; errors in sixteenths, each
+// settled value rounded and held within 0 to 255.
+QImage ditheredByTheBook(const QImage &grey)
+{
+    const int w = grey.width(), h = grey.height();
+    QImage out(w, h, QImage::Format_Indexed8);
+    out.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    std::vector<int> here(size_t(w) + 2, 0), below(size_t(w) + 2, 0);
+    for (int y = 0; y < h; ++y) {
+        std::fill(below.begin(), below.end(), 0);
+        const int dir = y % 2 ? -1 : 1;
+        int carried = 0;
+        for (int i = 0; i < w; ++i) {
+            const int x = dir > 0 ? i : w - 1 - i;
+            const int v = std::clamp(
+                qGray(grey.pixel(x, y)) + ((here[size_t(x + 1)] + carried + 8) >> 4), 0, 255);
+            const int index = v >= 128 ? 1 : 0;
+            out.setPixel(x, y, uint(index));
+            const int e = v - (index ? 255 : 0);
+            carried = 7 * e;
+            below[size_t(x + 1 - dir)] += 3 * e;
+            below[size_t(x + 1)] += 5 * e;
+            below[size_t(x + 1 + dir)] += e;
+        }
+        here.swap(below);
+    }
+    return out;
 }
 
 } // namespace
@@ -211,6 +245,48 @@ private slots:
         const QImage out = ColourQuantizer::mapToPalette(near, vga, false);
         QCOMPARE(out.pixelIndex(0, 0), 9);
         QCOMPARE(out.pixelIndex(1, 0), 7);
+    }
+
+    // Dithering is Floyd-Steinberg as the book has it, serpentine, its
+    // errors rounded: pixel for pixel on a grey picture to black and
+    // white (where the nearest colour of a grey is plain).
+    void ditherByTheBook()
+    {
+        QImage grey(53, 31, QImage::Format_RGB32);
+        QRandomGenerator rng(11);
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < grey.width(); ++x) {
+                const int v = std::clamp(x * 5 + int(rng.bounded(40)) - 20, 0, 255);
+                grey.setPixel(x, y, qRgb(v, v, v));
+            }
+        const QImage got
+            = ColourQuantizer::mapToPalette(grey, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, true);
+        const QImage want = ditheredByTheBook(grey);
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < grey.width(); ++x)
+                QVERIFY2(got.pixelIndex(x, y) == want.pixelIndex(x, y),
+                         qPrintable(QString("%1,%2").arg(x).arg(y)));
+    }
+
+    // Every colour table made is opaque, whichever way it was made; the
+    // colours chosen for a box are its means, rounded to the nearest.
+    void colourTables()
+    {
+        const QImage img = gradient(64, 48);
+        for (const QImage &out :
+             {ColourQuantizer::exactColours(fixtures::twoColours(8, 8), 256),
+              ColourQuantizer::reduce(img, 16, true), ColourQuantizer::reduce(img, 256, false),
+              ColourQuantizer::mapToPalette(img, {qRgb(10, 20, 30), qRgb(200, 100, 0)}, true)}) {
+            QVERIFY(!out.colorTable().isEmpty());
+            for (QRgb c : out.colorTable())
+                QCOMPARE(qAlpha(c), 255);
+        }
+        QImage pair(2, 1, QImage::Format_RGB32);
+        pair.setPixel(0, 0, qRgb(0, 10, 100));
+        pair.setPixel(1, 0, qRgb(1, 11, 103));
+        QCOMPARE(ColourQuantizer::choosePalette(pair, 1), QList<QRgb>({qRgb(1, 11, 102)}));
+        // No palette to map to: no picture.
+        QVERIFY(ColourQuantizer::mapToPalette(img, {}, false).isNull());
     }
 
     // Every layout read gives the same result; pictures of other formats

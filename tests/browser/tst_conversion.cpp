@@ -159,6 +159,9 @@ private slots:
         QTemporaryDir dir;
         QTemporaryDir out;
         writeAll(dir.path(), {source});
+        // A metafile of 10 by 5 pixels at its own size.
+        if (source.endsWith("wmf"))
+            QVERIFY(fixtures::writeBytes(dir.filePath(source), fixtures::metafile({}, 1440)));
         auto f = openForm(dir.path());
         (source.endsWith("wmf") ? f->WmfButton : f->IconButton)->click();
         f->ListView1->setSelected(0, true);
@@ -170,6 +173,9 @@ private slots:
         QVERIFY2(back.ok(), qPrintable(back.error));
         QCOMPARE(back.image.size(), size);
         QVERIFY(fixtures::looksLikeTwoColours(back.image));
+        // A metafile is drawn at the size written, not enlarged.
+        if (source.endsWith("wmf"))
+            QVERIFY(fixtures::sharpTwoColours(back.image));
     }
 
     void unreadableSkipped()
@@ -188,6 +194,20 @@ private slots:
         QCOMPARE(m_boxes->count(), 1);
         QCOMPARE(m_boxes->last().text, QString("Reading gif file failed"));
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList({"a.png", "c.png"}));
+        // A picture beyond the limits: the same box, with the reason.
+        QVERIFY(fixtures::writeBytes(dir.filePath("b.gif"), fixtures::pngOfSize(20000, 20000)));
+        m_boxes->clear();
+        ModalDriver large;
+        fill(large, "Png", "256 Color", out.path());
+        f->Convert1->trigger();
+        QStringList read;
+        for (const ShownBox &b : m_boxes->boxes)
+            if (b.text.startsWith("Reading"))
+                read << b.text;
+        QCOMPARE(read,
+                 QStringList({QString("Reading gif file failed\n")
+                              + ImageCodec::tooLargeReason(20000, 20000)}));
+        QVERIFY(fixtures::writeBytes(dir.filePath("b.gif"), "GIF89a and nothing more"));
         // A file gone since the list was made.
         QVERIFY(QFile::remove(dir.filePath("a.gif")));
         m_boxes->clear();

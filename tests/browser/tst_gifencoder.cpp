@@ -85,6 +85,110 @@ Stored readWithGiflib(const QByteArray &bytes)
     return s;
 }
 
+// The image data read by the letter of the format, stricter than the
+// readers above: the codes start with a clear, widen when the table
+// reaches the next power of two, are cleared only when the table is full,
+// and end with the end code at the width of that moment, the last byte
+// holding its final bits (the unused ones zero) and nothing after.
+struct Strict
+{
+    QString error;
+    QByteArray indexes;
+};
+
+Strict readStrictly(const QByteArray &b)
+{
+    Strict s;
+    auto at = [&](qsizetype i) { return i < b.size() ? uchar(b[i]) : uchar(0); };
+    qsizetype i = 13;
+    if (at(10) & 0x80)
+        i += 3 << ((at(10) & 7) + 1);
+    while (at(i) == 0x21) { // extensions
+        i += 2;
+        while (at(i))
+            i += at(i) + 1;
+        ++i;
+    }
+    if (at(i) != 0x2C) {
+        s.error = "no image";
+        return s;
+    }
+    i += 10;
+    const int minSize = at(i++);
+    QByteArray data;
+    while (i < b.size() && at(i)) {
+        data += b.mid(i + 1, at(i));
+        i += at(i) + 1;
+    }
+    const qint64 total = qint64(data.size()) * 8;
+    qint64 pos = 0;
+    auto read = [&](int n) {
+        int v = 0;
+        for (int k = 0; k < n; ++k, ++pos)
+            v |= ((uchar(data[pos / 8]) >> (pos % 8)) & 1) << k;
+        return v;
+    };
+    const int clear = 1 << minSize, end = clear + 1;
+    int size = minSize + 1, next = clear + 2, prev = -1;
+    QList<QByteArray> strings(4096);
+    for (int c = 0; c < clear; ++c)
+        strings[c] = QByteArray(1, char(c));
+    bool first = true;
+    for (;;) {
+        if (pos + size > total) {
+            s.error = "no end code";
+            return s;
+        }
+        const int code = read(size);
+        if (code == clear) {
+            if (!first && next != 4096) {
+                s.error = QString("cleared with the table at %1").arg(next);
+                return s;
+            }
+            first = false;
+            size = minSize + 1;
+            next = clear + 2;
+            prev = -1;
+            continue;
+        }
+        if (first) {
+            s.error = "no clear code first";
+            return s;
+        }
+        if (code == end)
+            break;
+        QByteArray entry;
+        if (prev < 0) {
+            if (code >= clear) {
+                s.error = "a string code after a clear";
+                return s;
+            }
+            entry = strings[code];
+        } else {
+            if (code < next)
+                entry = strings[code];
+            else if (code == next)
+                entry = strings[prev] + strings[prev].left(1);
+            else {
+                s.error = QString("code %1 beyond the table at %2").arg(code).arg(next);
+                return s;
+            }
+            if (next < 4096) {
+                strings[next++] = strings[prev] + entry.left(1);
+                if (next == (1 << size) && size < 12)
+                    ++size;
+            }
+        }
+        s.indexes += entry;
+        prev = code;
+    }
+    if ((pos + 7) / 8 != data.size())
+        s.error = "bytes after the end code";
+    else if (pos % 8 && (uchar(data[pos / 8]) >> (pos % 8)) != 0)
+        s.error = "unused bits set after the end code";
+    return s;
+}
+
 bool sameIndexes(const QImage &a, const QImage &b)
 {
     if (a.size() != b.size())
@@ -143,6 +247,13 @@ private slots:
             QCOMPARE(s.table.at(i), qRgb(0, 0, 0));
         QVERIFY(sameIndexes(s.indexes, img));
 
+        const Strict strict = readStrictly(bytes);
+        QVERIFY2(strict.error.isEmpty(), qPrintable(strict.error));
+        QByteArray want;
+        for (int y = 0; y < img.height(); ++y)
+            want += QByteArray(reinterpret_cast<const char *>(img.constScanLine(y)), img.width());
+        QVERIFY(strict.indexes == want);
+
         QBuffer buffer;
         buffer.setData(bytes);
         QImageReader reader(&buffer, "gif");
@@ -150,6 +261,22 @@ private slots:
         QVERIFY2(!qt.isNull(), qPrintable(reader.errorString()));
         QCOMPARE(qt.convertToFormat(QImage::Format_RGB32),
                  img.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // Pictures of every length up to a few table widenings, so that the
+    // last codes fall on each side of a widening and at every bit of a
+    // byte: each reads strictly back.
+    void everyLengthEndsAtTheRightWidth()
+    {
+        for (int n = 1; n <= 1500; ++n) {
+            const QImage img = picture(n, 1, n % 3 ? 4 : 2, true, quint32(n));
+            const QByteArray bytes = GifEncoder::encode(img);
+            const Strict strict = readStrictly(bytes);
+            QVERIFY2(strict.error.isEmpty(),
+                     qPrintable(QString("%1 pixels: %2").arg(n).arg(strict.error)));
+            QCOMPARE(strict.indexes,
+                     QByteArray(reinterpret_cast<const char *>(img.constScanLine(0)), n));
+        }
     }
 
     // Noise of many colours does not compress: the file is about the

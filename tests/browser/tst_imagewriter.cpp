@@ -5,10 +5,14 @@
 #include "fixtures.h"
 #include "writefaults.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+
+#include <thread>
 
 namespace {
 
@@ -259,6 +263,111 @@ private slots:
             QCOMPARE(back.image.convertToFormat(QImage::Format_RGB32), gradient());
     }
 
+    // Every palette depth writes the pixels so that another decoder (Qt's;
+    // for PCX, which Qt does not read, GraphicsMagick's) reads them back as
+    // they were: black and white in either order of first appearance, grey
+    // ramps, 16 and 256 colours, the VGA colours.
+    void palettesReadBackAsTheyWere_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<QImage>("picture");
+        auto rect = [](QRgb ground, QRgb box) {
+            QImage img(23, 17, QImage::Format_RGB32);
+            img.fill(ground);
+            for (int y = 4; y < 12; ++y)
+                for (int x = 5; x < 15; ++x)
+                    img.setPixel(x, y, box);
+            return img;
+        };
+        auto ramp = [](int levels) {
+            QImage img(levels, 3, QImage::Format_RGB32);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < levels; ++x) {
+                    const int v = x * 255 / (levels - 1);
+                    img.setPixel(x, y, qRgb(v, v, v));
+                }
+            return img;
+        };
+        QImage vga(16, 2, QImage::Format_RGB32);
+        for (int x = 0; x < 16; ++x) {
+            vga.setPixel(x, 0, kVga.at(x));
+            vga.setPixel(15 - x, 1, kVga.at(x));
+        }
+        const struct
+        {
+            const char *name;
+            QImage picture;
+            QList<WriteDepth> depths;
+        } pictures[] = {
+            {"black box on white",
+             rect(qRgb(255, 255, 255), qRgb(0, 0, 0)),
+             {WriteDepth::Automatic, WriteDepth::Color256, WriteDepth::Color16,
+              WriteDepth::Monochrome}},
+            {"white box on black",
+             rect(qRgb(0, 0, 0), qRgb(255, 255, 255)),
+             {WriteDepth::Automatic, WriteDepth::Color256, WriteDepth::Color16,
+              WriteDepth::Monochrome}},
+            {"red box on white",
+             rect(qRgb(255, 255, 255), qRgb(200, 0, 0)),
+             {WriteDepth::Automatic, WriteDepth::Color256, WriteDepth::Color16}},
+            {"grey ramp of 16",
+             ramp(16),
+             {WriteDepth::Automatic, WriteDepth::Color256, WriteDepth::Color16}},
+            {"grey ramp of 256",
+             ramp(256),
+             {WriteDepth::Automatic, WriteDepth::Color256, WriteDepth::JpegGray}},
+            {"16 colours",
+             fixtures::distinctColours(16, 8, 6),
+             {WriteDepth::Automatic, WriteDepth::Color256, WriteDepth::Color16}},
+            {"256 colours",
+             fixtures::distinctColours(256, 37, 29),
+             {WriteDepth::Automatic, WriteDepth::Color256}},
+            {"vga colours", vga, {WriteDepth::Vga, WriteDepth::Automatic}},
+        };
+        const char *depthNames[] = {"vga", "mono", "16", "256", "true", "gray", "auto"};
+        const struct
+        {
+            const char *name;
+            ImageFormat f;
+        } formats[] = {{"bmp", ImageFormat::Bmp},
+                       {"gif", ImageFormat::Gif},
+                       {"pcx", ImageFormat::Pcx},
+                       {"png", ImageFormat::Png},
+                       {"tiff", ImageFormat::Tiff}};
+        for (const auto &f : formats)
+            for (const auto &p : pictures)
+                for (WriteDepth d : p.depths)
+                    QTest::addRow("%s %s at %s", f.name, p.name, depthNames[int(d)])
+                        << int(f.f) << int(d) << p.picture;
+    }
+    void palettesReadBackAsTheyWere()
+    {
+        QFETCH(int, format);
+        QFETCH(int, depth);
+        QFETCH(QImage, picture);
+        WriteSettings s;
+        s.depth = WriteDepth(depth);
+        const QByteArray bytes = ImageWriter::encode(picture, ImageFormat(format), s);
+        QVERIFY(!bytes.isEmpty());
+        if (ImageFormat(format) == ImageFormat::Pcx) {
+            QCOMPARE(fixtures::magickDecode(bytes, "PCX").convertToFormat(QImage::Format_RGB32),
+                     picture);
+            return;
+        }
+        QBuffer buffer;
+        buffer.setData(bytes);
+        const char *qtName = ImageFormat(format) == ImageFormat::Bmp ? "bmp"
+            : ImageFormat(format) == ImageFormat::Gif                ? "gif"
+            : ImageFormat(format) == ImageFormat::Png                ? "png"
+                                                                     : "tiff";
+        QImageReader reader(&buffer, qtName);
+        reader.setAutoDetectImageFormat(false);
+        const QImage back = reader.read();
+        QVERIFY2(!back.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(back.convertToFormat(QImage::Format_RGB32), picture);
+    }
+
     // A picture of few colours keeps exactly them at the automatic depth
     // (and at 16 and 256), stored at the smallest depth that holds them.
     void automaticKeepsOwnColours_data()
@@ -352,6 +461,12 @@ private slots:
                     .endsWith("compression=1"));
         QCOMPARE(header(ImageWriter::encode(gradient(), ImageFormat::Jpeg, s), ImageFormat::Jpeg),
                  QString("components=3 q=1,1"));
+        // A palette TIFF uncompressed when LZW is off.
+        WriteSettings palette = s;
+        palette.depth = WriteDepth::Color256;
+        QCOMPARE(
+            header(ImageWriter::encode(gradient(), ImageFormat::Tiff, palette), ImageFormat::Tiff),
+            QString("bits=8 samples=1 photometric=3 compression=1"));
         // Without dithering a reduced picture is flat areas of its colours.
         s.depth = WriteDepth::Monochrome;
         s.dither = false;
@@ -392,6 +507,64 @@ private slots:
             QCOMPARE(back.pixel(5, 5), qRgb(255, 255, 255));
             QCOMPARE(back.pixel(0, 0), qRgb(255, 0, 0));
         }
+        {
+            QImage big(64, 64, QImage::Format_ARGB32);
+            big.fill(Qt::transparent);
+            const QImage back = fixtures::readBack(m_dir.filePath("flat.jpg"),
+                                                   ImageWriter::encode(big, ImageFormat::Jpeg));
+            QVERIFY(back.pixelColor(32, 32).lightness() > 250);
+        }
+        // Any alpha below opaque is transparency, the faintest too.
+        for (int a : {1, 254}) {
+            QImage faint(8, 8, QImage::Format_ARGB32);
+            faint.fill(qRgba(0, 0, 255, 255));
+            faint.setPixel(3, 3, qRgba(0, 0, 255, a));
+            for (ImageFormat f : {ImageFormat::Png, ImageFormat::Tiff}) {
+                const QImage back
+                    = fixtures::readBack(m_dir.filePath("faint"), ImageWriter::encode(faint, f));
+                QCOMPARE(back.pixel(3, 3), qRgba(0, 0, 255, a));
+                QCOMPARE(back.pixel(0, 0), qRgb(0, 0, 255));
+            }
+            const QImage flat = fixtures::readBack(m_dir.filePath("faint"),
+                                                   ImageWriter::encode(faint, ImageFormat::Bmp));
+            const QColor c = flat.pixelColor(3, 3);
+            QCOMPARE(c.alpha(), 255);
+            QVERIFY2(a == 1 ? c.red() >= 253 : c.red() <= 1, qPrintable(c.name()));
+        }
+    }
+
+    // The general component's work on a worker (a conversion at grey, a
+    // picture it reads and scales) runs on that worker alone: no team of
+    // threads is started beside it.
+    void componentRunsOnTheCallingThreadAlone()
+    {
+        auto threads = [] {
+            QFile status("/proc/self/status");
+            if (!status.open(QIODevice::ReadOnly))
+                return -1;
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("Threads:"))
+                    return line.mid(8).trimmed().toInt();
+            return -1;
+        };
+        const QString path = m_dir.filePath("worker.pcx");
+        int before = 0, after = 0;
+        bool ok = false;
+        std::thread worker([&] {
+            before = threads();
+            WriteSettings s;
+            s.depth = WriteDepth::JpegGray;
+            ok = ImageWriter::save(gradient(900, 700), path, ImageFormat::Pcx, s);
+            ImageCodec::Options o;
+            o.scaleTo = QSize(70, 70);
+            ok = ok && ImageCodec::read(path, o).ok();
+            // A team, once started, waits on the thread for its next use.
+            after = threads();
+        });
+        worker.join();
+        QVERIFY(ok);
+        QVERIFY(before > 0);
+        QCOMPARE(after, before);
     }
 
     void names()

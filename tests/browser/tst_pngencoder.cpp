@@ -132,6 +132,36 @@ private slots:
         QCOMPARE(byComponent.convertToFormat(want.format()), want);
     }
 
+    // A picture that the Paeth filter predicts within one level everywhere,
+    // so that it is the filter chosen for every row, with predictions
+    // that tie between neighbours: they are broken as readers break them
+    // (left, then above, then above left), or the pixels read back wrong.
+    void paethTiesBrokenAsReadersBreakThem()
+    {
+        const int w = 150, h = 100;
+        QImage img(w, h, QImage::Format_RGB888);
+        QRandomGenerator rng(5);
+        int ties = 0;
+        for (int y = 0; y < h; ++y) {
+            uchar *cur = img.scanLine(y);
+            const uchar *prev = y > 0 ? img.constScanLine(y - 1) : nullptr;
+            for (int i = 0; i < w * 3; ++i) {
+                if (!prev) {
+                    cur[i] = uchar(rng.bounded(8));
+                    continue;
+                }
+                const int a = i >= 3 ? cur[i - 3] : 0, b = prev[i], c = i >= 3 ? prev[i - 3] : 0;
+                const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+                ties += (pa == pb && a != b) || (pa == pc && a != c) || (pb == pc && b != c);
+                const int pred = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+                cur[i] = uchar(pred + int(rng.bounded(2)));
+            }
+        }
+        QVERIFY(ties > 100);
+        const QByteArray png = PngEncoder::encode(img, Kind::Rgb, false);
+        QCOMPARE(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB888), img);
+    }
+
     // A picture that does not compress is cut into many data chunks.
     void manyChunks()
     {

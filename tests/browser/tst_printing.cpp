@@ -2,6 +2,7 @@
 // resolution: where the pictures go, how large, and on how many pages.
 #include "browser/imagecodec.h"
 #include "browser/printsheet.h"
+#include "browser/tform7.h"
 #include "browsertest.h"
 
 #include <QAction>
@@ -238,6 +239,11 @@ private slots:
         QCOMPARE(pageCount(bytes), 1);
         const QList<QRect> images = imagePlacements(bytes);
         QCOMPARE(images.size(), 1);
+        // A metafile is drawn at the size it is printed.
+        if (ext == "wmf") {
+            QCOMPARE(f->Form7->Image1->picture().size(), placed.size());
+            QVERIFY(fixtures::sharpTwoColours(f->Form7->Image1->picture()));
+        }
         // Within a pixel of the expected place (points are rounded).
         const QRect got = images.constFirst();
         QVERIFY2(std::abs(got.x() - placed.x()) <= 1 && std::abs(got.y() - placed.y()) <= 1

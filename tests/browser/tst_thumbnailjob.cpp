@@ -107,6 +107,72 @@ private slots:
                  qPrintable(pink.name()));
     }
 
+    // Colour is averaged by its alpha, as the component's scale does: what
+    // cannot be seen does not darken a cell. White columns between
+    // transparent black ones, and translucent white, are white on white,
+    // so the list's transparent colour; in each type that holds alpha.
+    void translucentPartsAveragedByAlpha_data()
+    {
+        QTest::addColumn<QString>("coder");
+        QTest::addColumn<bool>("columns");
+        for (const char *coder : {"PNG", "TIFF", "BMP", "GIF"}) {
+            QTest::addRow("%s columns", coder) << QString(coder) << true;
+            // GIF holds no translucency, only a transparent colour.
+            if (QByteArray(coder) != "GIF")
+                QTest::addRow("%s translucent white", coder) << QString(coder) << false;
+        }
+    }
+    void translucentPartsAveragedByAlpha()
+    {
+        QFETCH(QString, coder);
+        QFETCH(bool, columns);
+        QImage img(120, 40, QImage::Format_ARGB32);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                img.setPixel(x, y,
+                             columns ? (x % 2 ? qRgba(0, 0, 0, 0) : qRgba(255, 255, 255, 255))
+                                     : qRgba(255, 255, 255, 100));
+        QTemporaryDir dir;
+        const QString file = dir.filePath("alpha.pic");
+        QVERIFY(fixtures::writeBytes(
+            file, fixtures::encoded(img, coder.toLatin1(), Magick::TrueColorMatteType, 8, false)));
+        const ThumbResult r = ThumbnailJob::render(file, QSize(12, 8), ThumbKind::Picture);
+        QCOMPARE(r.outcome, ThumbResult::Done);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 12; ++x)
+                QVERIFY2(
+                    r.image.pixel(x, y) == 0x00FFFFFFu,
+                    qPrintable(QString("%1,%2: %3").arg(x).arg(y).arg(r.image.pixel(x, y), 8, 16)));
+    }
+
+    // A cell is the whole picture stretched over it, its aspect not kept:
+    // a wide picture fills a square cell, its left half red, right blue.
+    // So is a picture smaller than the cell on one side.
+    void cellsTakeNoAspect_data()
+    {
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<QSize>("size");
+        for (const char *e : {"png", "bmp", "jpg", "tif", "gif", "pcx"}) {
+            QTest::addRow("%s wide", e) << QString(e) << QSize(400, 40);
+            QTest::addRow("%s narrow and tall", e) << QString(e) << QSize(24, 300);
+        }
+    }
+    void cellsTakeNoAspect()
+    {
+        QFETCH(QString, ext);
+        QFETCH(QSize, size);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("wide." + ext);
+        QVERIFY(fixtures::writePicture(file, size.width(), size.height()));
+        const ThumbResult r = ThumbnailJob::render(file, QSize(40, 40), ThumbKind::Picture);
+        QCOMPARE(r.outcome, ThumbResult::Done);
+        QCOMPARE(r.image.size(), QSize(40, 40));
+        for (int y : {0, 20, 39}) {
+            QVERIFY(fixtures::isRedAt(r.image, 5, y));
+            QVERIFY(fixtures::isBlueAt(r.image, 34, y));
+        }
+    }
+
     void endingEarlyDropsTheRest()
     {
         QStringList many;

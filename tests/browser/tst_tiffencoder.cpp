@@ -113,13 +113,8 @@ private slots:
 
         const QImage want = source.convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(fixtures::magickDecode(tiff, "TIFF"), want);
-        // libtiff's reader gives alpha premultiplied: the opaque ones match.
-        const QImage back = componentRead(tiff).convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(back.size(), size);
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x)
-                if (qAlpha(want.pixel(x, y)) == 255)
-                    QCOMPARE(back.pixel(x, y), want.pixel(x, y));
+        // Straight colour comes back as it was written, translucent too.
+        QCOMPARE(componentRead(tiff).convertToFormat(QImage::Format_ARGB32), want);
     }
 
     // Several strips of about a megabyte each.
@@ -130,6 +125,36 @@ private slots:
         const QMap<int, quint32> tags = tiffTags(tiff);
         QCOMPARE(tags.value(278), quint32((1 << 20) / (700 * 3)));
         QCOMPARE(componentRead(tiff).convertToFormat(QImage::Format_RGB888), source);
+    }
+
+    // Grey has no alpha sample, asked for or not; a palette picture is
+    // written with its colour table, each index read back as its colour.
+    void greyAndPalette()
+    {
+        const QImage grey
+            = fixtures::busyPicture(31, 17).convertToFormat(QImage::Format_Grayscale8);
+        const QByteArray g = TiffEncoder::encode(grey, true, true);
+        QMap<int, quint32> tags = tiffTags(g);
+        QCOMPARE(tags.value(262), 1u);
+        QCOMPARE(tags.value(277), 1u);
+        QCOMPARE(tags.value(338, 0), 0u);
+        QCOMPARE(componentRead(g).convertToFormat(QImage::Format_RGB32),
+                 grey.convertToFormat(QImage::Format_RGB32));
+        QImage indexed(13, 7, QImage::Format_Indexed8);
+        indexed.setColorTable({qRgb(1, 2, 3), qRgb(250, 0, 9), qRgb(0, 128, 255)});
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 13; ++x)
+                indexed.setPixel(x, y, uint((x * y + x) % 3));
+        for (bool lzw : {true, false}) {
+            const QByteArray p = TiffEncoder::encode(indexed, true, lzw);
+            tags = tiffTags(p);
+            QCOMPARE(tags.value(262), 3u);
+            QCOMPARE(tags.value(258), 4u);
+            QCOMPARE(tags.value(259), lzw ? 5u : 1u);
+            QCOMPARE(tags.value(317, 1), 1u); // no predictor on indexes
+            QCOMPARE(componentRead(p).convertToFormat(QImage::Format_RGB32),
+                     indexed.convertToFormat(QImage::Format_RGB32));
+        }
     }
 
     void bmpPixelsKept_data()

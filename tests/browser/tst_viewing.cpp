@@ -75,6 +75,12 @@ private slots:
             const QImage shown = f->Form7->Image1->grab().toImage();
             QCOMPARE(f->Form7->Image1->width(), f->Form7->width());
             QVERIFY(fixtures::looksLikeTwoColours(shown));
+            // Drawn at the size shown, again when the window is resized.
+            QCOMPARE(f->Form7->Image1->picture().size(), f->Form7->Image1->size());
+            QVERIFY(fixtures::sharpTwoColours(f->Form7->Image1->picture()));
+            f->Form7->resize(500, 400);
+            QCOMPARE(f->Form7->Image1->picture().size(), f->Form7->Image1->size());
+            QVERIFY(fixtures::sharpTwoColours(f->Form7->Image1->picture()));
             return;
         }
         TOKBottomDlg *w = f->OKBottomDlg;
@@ -128,6 +134,13 @@ private slots:
         QVERIFY(f->OKBottomDlg->isVisible());
         QVERIFY(f->OKBottomDlg->picture().isNull());
         QVERIFY(f->OKBottomDlg->PMultiImage1->pixmap().isNull());
+        // A picture beyond the limits: the same box, with the reason.
+        QVERIFY(fixtures::writeBytes(dir.filePath("bad.gif"), fixtures::pngOfSize(20000, 20000)));
+        m_boxes->clear();
+        f->ViewButton->click();
+        QCOMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->last().text,
+                 QString("Reading gif file failed\n") + ImageCodec::tooLargeReason(20000, 20000));
         // A file gone since the list was made.
         f->ListView1->setSelected(0, false);
         f->ListView1->setSelected(1, true);
@@ -168,6 +181,8 @@ private slots:
         QVERIFY(fixtures::looksLikeTwoColours(got));
         if (ext != "wmf")
             QCOMPARE(got.size(), QSize(64, 48));
+        else // drawn at the size the window shows it
+            QVERIFY(fixtures::sharpTwoColours(got) && got.width() > 200);
         // Neither window is shown for it.
         QVERIFY(!f->OKBottomDlg->isVisible());
         QVERIFY(!f->Form7->isVisible());
