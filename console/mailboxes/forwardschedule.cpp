@@ -73,8 +73,14 @@ bool ForwardSchedule::write(const QString &mailbox) const
 
 QString SecondsToTimeText(qint64 seconds)
 {
-    const qint64 h = seconds / 3600;
-    const qint64 m = qint64(double(seconds % 3600) / 60.0 + 0.5);
+    qint64 h = seconds / 3600;
+    qint64 m = qint64(double(seconds % 3600) / 60.0 + 0.5);
+    // The last half minute of an hour rounds up into the next hour, not to
+    // minute 60.
+    if (m == 60) {
+        ++h;
+        m = 0;
+    }
     QString hour;
     bool pm = false;
     if (h == 0) {

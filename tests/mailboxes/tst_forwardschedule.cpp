@@ -196,6 +196,8 @@ void TestForwardSchedule::secondsToText_data()
     QTest::newRow("29 seconds round down") << qint64(3600 + 29) << "01000";
     QTest::newRow("30 seconds round up") << qint64(3600 + 30) << "01010";
     QTest::newRow("PM minutes rounded") << qint64(43200 + 3600 + 150) << "01031";
+    QTest::newRow("the last half minute carries") << qint64(3600 + 3570) << "02000";
+    QTest::newRow("11:59:30 carries to noon") << qint64(43170) << "12001";
 }
 
 void TestForwardSchedule::secondsToText()
