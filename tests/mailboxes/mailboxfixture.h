@@ -11,12 +11,30 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
 
 #include <memory>
 
 // The profile template the console installs, with item 3 (the next message
 // number) as given.
+// Every file under the folder with its bytes, by its path inside it,
+// hidden ones (our temporaries) included.
+inline QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        out.insert(QDir(folder).relativeFilePath(path), f.readAll());
+    }
+    return out;
+}
+
 inline QByteArray profileWithNumber(const QString &number)
 {
     return ",GREETING," + number.toLatin1()

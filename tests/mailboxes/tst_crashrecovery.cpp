@@ -144,21 +144,6 @@ int child(const QStringList &args)
     return 0;
 }
 
-// Every file under the folder by its path inside it.
-QMap<QString, QByteArray> files(const QString &folder)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        out.insert(QDir(folder).relativeFilePath(path), f.readAll());
-    }
-    return out;
-}
-
 // Takes the files of a set out of got: all of them with their bytes, or
 // none; which, in *present.
 bool wholeOrAbsent(QMap<QString, QByteArray> &got, const QMap<QString, QByteArray> &set,
@@ -322,7 +307,7 @@ void tst_CrashRecovery::killedAtEveryStep()
             // The next start.
             RemoveCrashLeftovers(pf.path());
             QVERIFY(RecoverForwarding());
-            const QString wrong = judge(op, files(pf.path()));
+            const QString wrong = judge(op, snapshot(pf.path()));
             QVERIFY2(wrong.isEmpty(),
                      qPrintable(QString("killed before step %1: %2").arg(at).arg(wrong)));
             if (done)
@@ -344,9 +329,9 @@ void tst_CrashRecovery::foreignRecordsLeftAlone()
     pf.write("JOHN/RECV003.002", "page");
     pf.write("_FORWARD.JNL", "my notes\r\n");
     pf.write("_MS._FD", kOldQueue);
-    const QMap<QString, QByteArray> before = files(pf.path());
+    const QMap<QString, QByteArray> before = snapshot(pf.path());
     QVERIFY(RecoverForwarding());
-    QCOMPARE(files(pf.path()), before);
+    QCOMPARE(snapshot(pf.path()), before);
 }
 
 // The console's own start does it: a queue left as _MS.TMP, a save and a

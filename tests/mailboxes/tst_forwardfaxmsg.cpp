@@ -57,20 +57,6 @@ QByteArray queueBytes(const QStringList &lines)
     return out;
 }
 
-// Every file under the folder with its bytes, by its path inside it.
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        out.insert(QDir(folder).relativeFilePath(path), f.readAll());
-    }
-    return out;
-}
-
 // Restores the copies' fault when a test ends.
 struct CopyFaultGuard
 {
