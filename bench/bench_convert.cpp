@@ -3,7 +3,7 @@
 // wall time, the peak memory and the most threads of the process (run by
 // convert.sh).
 #include "browser/directorylistbox.h"
-#include "browser/imagecodec.h"
+#include "browser/imaging/imagecodec.h"
 #include "browser/tform1.h"
 #include "browser/tform6.h"
 #include "browser/thumblistview.h"

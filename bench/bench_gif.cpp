@@ -3,8 +3,8 @@
 // time of each step, the file's size and the mean difference a channel from
 // the picture. Not a test; run by hand:
 //   bench_gif [WIDTH HEIGHT | FILE]
-#include "browser/colourquantizer.h"
-#include "browser/gifencoder.h"
+#include "browser/imaging/colourquantizer.h"
+#include "browser/imaging/gifencoder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -7,7 +7,7 @@
 // Prints one line per build: "build ext=jpg items=200 wall_ms=... maxrss_kib=...".
 #include "browser/browserglobals.h"
 #include "browser/directorylistbox.h"
-#include "browser/imagecodec.h"
+#include "browser/imaging/imagecodec.h"
 #include "browser/tform1.h"
 #include "browser/thumblistview.h"
 #include "fixtures.h"

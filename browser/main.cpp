@@ -1,5 +1,5 @@
 // pixoria: the thumbnail browser.
-#include "browser/imagecodec.h"
+#include "browser/imaging/imagecodec.h"
 #include "browser/taboutbox.h"
 #include "browser/tform1.h"
 

@@ -1,8 +1,8 @@
 // The main window's scanning and screen capture: both land in the Image
 // Scan window.
+#include "browser/devices/tsyshotkey.h"
 #include "tform1.h"
 #include "tform9.h"
-#include "tsyshotkey.h"
 
 #include "platform/messagebox.h"
 

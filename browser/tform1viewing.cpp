@@ -2,8 +2,8 @@
 // copying it to the clipboard, converting the selected files and printing.
 // The pictures are read and written by the image component (imagecodec.h,
 // imagewriter.h); the windows only hold and show them.
+#include "browser/imaging/convertjob.h"
 #include "browserglobals.h"
-#include "convertjob.h"
 #include "fileops.h"
 #include "printsheet.h"
 #include "tform1.h"

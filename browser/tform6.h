@@ -2,7 +2,7 @@
 // The Image Convert dialog: the format and colour depth that the selected
 // files are converted to, and the folder the new files go to. Its choices
 // stay as they were left from one use to the next.
-#include "imagewriter.h"
+#include "browser/imaging/imagewriter.h"
 
 #include <QDialog>
 

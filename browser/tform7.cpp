@@ -1,6 +1,6 @@
 #include "tform7.h"
 
-#include "imagecodec.h"
+#include "browser/imaging/imagecodec.h"
 #include "tokbottomdlg.h"
 
 #include <QFileInfo>

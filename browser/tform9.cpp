@@ -1,9 +1,9 @@
 #include "tform9.h"
 
+#include "browser/devices/sanescanner.h"
 #include "dialogparts.h"
 #include "fileops.h"
-#include "imagewriter.h"
-#include "sanescanner.h"
+#include "picturesave.h"
 
 #include "platform/messagebox.h"
 
@@ -176,7 +176,7 @@ void TForm9::SaveAs1Click()
     }
     if (ConfirmOverwrite(this, path))
         return;
-    ImageWriter::saveAs(this, m_picture, path, format);
+    savePictureAs(this, m_picture, path, format);
 }
 
 namespace {

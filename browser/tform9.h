@@ -2,7 +2,7 @@
 // The Image Scan window: a scanned or captured picture, shown at its own
 // size and centred, which can be scanned again, copied to the clipboard or
 // saved in one of the six written formats.
-#include "imagecodec.h"
+#include "browser/imaging/imagecodec.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "tokbottomdlg.h"
 
-#include "imagecodec.h"
+#include "browser/imaging/imagecodec.h"
 
 #include "platform/files.h"
 #include "platform/messagebox.h"

@@ -2,7 +2,7 @@
 // Picture files for the browser's tests, made on the spot: two colours side
 // by side (red left, blue right) so a thumbnail can be checked by its
 // pixels, in each of the eight types.
-#include "browser/imagecodec.h"
+#include "browser/imaging/imagecodec.h"
 
 #include <Magick++.h>
 

@@ -1,7 +1,7 @@
 // Reducing pictures to palettes: a picture's own colours kept exactly,
 // colours chosen close to the picture's, fixed palettes, dithering, and the
 // same result from each pixel layout read.
-#include "browser/colourquantizer.h"
+#include "browser/imaging/colourquantizer.h"
 #include "fixtures.h"
 
 #include <QRandomGenerator>

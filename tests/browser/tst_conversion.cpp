@@ -1,7 +1,7 @@
 // Converting the selected files through the Image Convert dialog, as a user
 // does it from the main window: formats, depths, the overwrite question,
 // unreadable files, bad targets, list order and Stop.
-#include "browser/convertjob.h"
+#include "browser/imaging/convertjob.h"
 #include "browser/tform6.h"
 #include "browsertest.h"
 

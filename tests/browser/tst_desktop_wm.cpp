@@ -2,10 +2,10 @@
 // a box and minimising hand the focus about, windows get frames, and the
 // desktop itself may hold Alt+F4. The screen capture's arming and the image
 // window's size are tried there.
-#include "browser/imagecodec.h"
+#include "browser/devices/tsyshotkey.h"
+#include "browser/imaging/imagecodec.h"
 #include "browser/tform9.h"
 #include "browser/tokbottomdlg.h"
-#include "browser/tsyshotkey.h"
 #include "browsertest.h"
 
 #include <QAction>

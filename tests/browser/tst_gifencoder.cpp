@@ -1,7 +1,7 @@
 // GIF files of palette pictures, read back by two other readers (giflib for
 // the stored table and indexes, Qt's for the pixels): table sizes, odd
 // sizes, and the LZW code widths and clear codes of large noisy pictures.
-#include "browser/gifencoder.h"
+#include "browser/imaging/gifencoder.h"
 
 #include <gif_lib.h>
 

@@ -1,9 +1,9 @@
 // The screen-capture hot key on a real X server: grabbed, pressed from
 // outside through XTest (as another program's window would see it), refused
 // when another client holds it, and the capture it starts.
-#include "browser/imagecodec.h"
+#include "browser/devices/tsyshotkey.h"
+#include "browser/imaging/imagecodec.h"
 #include "browser/tform9.h"
-#include "browser/tsyshotkey.h"
 #include "browsertest.h"
 
 #include <QAction>

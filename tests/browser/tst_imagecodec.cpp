@@ -1,6 +1,6 @@
 // The image component: type by content, the eight types, failures, the
 // reduced JPEG decode and metafile text through the shipped font map.
-#include "browser/imagecodec.h"
+#include "browser/imaging/imagecodec.h"
 #include "fixtures.h"
 
 #include <QFile>

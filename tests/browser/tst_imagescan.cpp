@@ -1,9 +1,9 @@
 // The Image Scan window: Save As in each of the six formats with the
 // overwrite question on the name actually written, the extension rules, the
 // clipboard, and the capture where the desktop has no system-wide keys.
-#include "browser/imagecodec.h"
+#include "browser/devices/tsyshotkey.h"
+#include "browser/imaging/imagecodec.h"
 #include "browser/tform9.h"
-#include "browser/tsyshotkey.h"
 #include "browsertest.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // The writers of the image component: each of the six formats at each
 // depth, read back by its header and by its pixels; transparency; failures.
 #include "boxes.h"
-#include "browser/imagewriter.h"
+#include "browser/picturesave.h"
 #include "fixtures.h"
 #include "writefaults.h"
 
@@ -584,21 +584,21 @@ private slots:
         // Nothing to write, a format that is not written, no folder.
         QVERIFY(ImageWriter::encode(QImage(), ImageFormat::Png).isEmpty());
         QVERIFY(ImageWriter::encode(gradient(), ImageFormat::Wmf).isEmpty());
-        QVERIFY(!ImageWriter::saveAs(nullptr, gradient(), m_dir.filePath("none/a.gif"),
-                                     ImageFormat::Gif));
+        QVERIFY(
+            !savePictureAs(nullptr, gradient(), m_dir.filePath("none/a.gif"), ImageFormat::Gif));
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().text, QString("Writing gif file failed"));
         QCOMPARE(boxes.last().title, QString("Information"));
         // A file that cannot be replaced (a folder of that name) is left.
         const QString taken = m_dir.filePath("taken.png");
         QVERIFY(QDir().mkpath(taken + "/inside"));
-        QVERIFY(!ImageWriter::saveAs(nullptr, gradient(), taken, ImageFormat::Png));
+        QVERIFY(!savePictureAs(nullptr, gradient(), taken, ImageFormat::Png));
         QCOMPARE(boxes.count(), 2);
         QVERIFY(QFileInfo(taken + "/inside").isDir());
         // A good save replaces an old file whole.
         const QString old = m_dir.filePath("old.bmp");
         QVERIFY(fixtures::writeBytes(old, QByteArray(100000, 'x')));
-        QVERIFY(ImageWriter::saveAs(nullptr, gradient(8, 8), old, ImageFormat::Bmp));
+        QVERIFY(savePictureAs(nullptr, gradient(8, 8), old, ImageFormat::Bmp));
         QCOMPARE(int(sniffImageFormat(readAll(old))), int(ImageFormat::Bmp));
         QVERIFY(QFileInfo(old).size() < 5000);
         QCOMPARE(QDir(m_dir.path()).entryList({"*.tmp", ".*"}, QDir::Files | QDir::Hidden),
@@ -626,7 +626,7 @@ private slots:
         BoxRecorder boxes;
         {
             WriteFault fault(step);
-            QVERIFY(!ImageWriter::saveAs(nullptr, gradient(8, 8), old, ImageFormat::Png));
+            QVERIFY(!savePictureAs(nullptr, gradient(8, 8), old, ImageFormat::Png));
             QCOMPARE(fault.failed(), 1);
         }
         QCOMPARE(boxes.count(), 1);

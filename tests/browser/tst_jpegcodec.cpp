@@ -1,8 +1,8 @@
 // The direct JPEG decoder gives the pixels the image component gives, in
 // both layouts; leaves CMYK files to the component; keeps what a truncated
 // file holds; refuses a picture beyond the limit before taking its memory.
-#include "browser/imagecodec.h"
-#include "browser/jpegcodec.h"
+#include "browser/imaging/imagecodec.h"
+#include "browser/imaging/jpegcodec.h"
 #include "fixtures.h"
 
 #include <Magick++.h>

@@ -1,8 +1,8 @@
 // The direct PNG writer: every kind and source layout read back by Qt and
 // by the image component pixel for pixel, interlaced and not, at sizes
 // whose interlace passes are partly empty, and across many data chunks.
-#include "browser/imagecodec.h"
-#include "browser/pngencoder.h"
+#include "browser/imaging/imagecodec.h"
+#include "browser/imaging/pngencoder.h"
 #include "fixtures.h"
 
 #include <QRandomGenerator>

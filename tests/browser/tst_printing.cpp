@@ -1,6 +1,6 @@
 // Printing one picture and the contact sheet, to PDF at a fixed
 // resolution: where the pictures go, how large, and on how many pages.
-#include "browser/imagecodec.h"
+#include "browser/imaging/imagecodec.h"
 #include "browser/printsheet.h"
 #include "browser/tform7.h"
 #include "browsertest.h"

@@ -4,8 +4,8 @@
 // error and a Cancel end cleanly, the source is chosen from the devices SANE
 // lists, and a scanner program that hangs or dies is ended and reported
 // while the browser stays up and scans again.
-#include "browser/imagecodec.h"
-#include "browser/sanescanner.h"
+#include "browser/devices/sanescanner.h"
+#include "browser/imaging/imagecodec.h"
 #include "browser/tform9.h"
 #include "browsertest.h"
 

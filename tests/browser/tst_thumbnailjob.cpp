@@ -1,7 +1,7 @@
 // The decode pool: results in file order whatever the threads do, each
 // outcome, and an early end that waits for nothing left undone.
-#include "browser/imagecodec.h"
-#include "browser/thumbnailjob.h"
+#include "browser/imaging/imagecodec.h"
+#include "browser/imaging/thumbnailjob.h"
 #include "fixtures.h"
 
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // The direct TIFF and BMP writers: every source layout read back by libtiff
 // (the image component's row reader), by GraphicsMagick and by Qt pixel for
 // pixel, with the tags and header fields that say how they are stored.
-#include "browser/bmpencoder.h"
-#include "browser/imagecodec.h"
-#include "browser/tiffencoder.h"
+#include "browser/imaging/bmpencoder.h"
+#include "browser/imaging/imagecodec.h"
+#include "browser/imaging/tiffencoder.h"
 #include "fixtures.h"
 
 #include <Magick++.h>

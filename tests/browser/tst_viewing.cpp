@@ -1,6 +1,6 @@
 // Viewing a picture at full size and copying it to the clipboard, for each
 // of the eight types, as a user does it from the main window.
-#include "browser/imagecodec.h"
+#include "browser/imaging/imagecodec.h"
 #include "browser/tform7.h"
 #include "browser/tokbottomdlg.h"
 #include "browsertest.h"

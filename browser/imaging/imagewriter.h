@@ -11,8 +11,6 @@
 #include <QImage>
 #include <QString>
 
-class QWidget;
-
 // The colour depths a picture can be written at, in the component's order.
 enum class WriteDepth {
     Vga, // 16 colours of the standard VGA palette
@@ -69,8 +67,4 @@ public:
     // synced and renamed, so a write that fails at any step (a full disk)
     // leaves what was there and returns false with errno set.
     static bool writeFile(const QString &path, const QByteArray &bytes);
-    // save, reporting a failure in the component's box ("Writing gif file
-    // failed", title "Information"), as the component's SaveAs writers do.
-    static bool saveAs(QWidget *parent, const QImage &image, const QString &path,
-                       ImageFormat format, const WriteSettings &settings = WriteSettings());
 };

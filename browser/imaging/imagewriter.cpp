@@ -6,7 +6,6 @@
 #include "jpegcodec.h"
 #include "pcxencoder.h"
 #include "platform/datafile.h"
-#include "platform/messagebox.h"
 #include "pngencoder.h"
 #include "tiffencoder.h"
 
@@ -304,14 +303,4 @@ bool ImageWriter::writeFile(const QString &path, const QByteArray &bytes)
     plat::WriteOptions options;
     options.exactName = true;
     return plat::writeFileAtomically(path, bytes, options);
-}
-
-bool ImageWriter::saveAs(QWidget *parent, const QImage &image, const QString &path,
-                         ImageFormat format, const WriteSettings &settings)
-{
-    if (save(image, path, format, settings))
-        return true;
-    plat::messageBox(parent, writeFailedText(format), QStringLiteral("Information"),
-                     plat::MsgIcon::Information);
-    return false;
 }

@@ -2,8 +2,11 @@
 // The image component of the browser: reads the eight image types into
 // QImage. The type is taken from the file's first bytes and the matching
 // decoder is forced, so a file is never handed to any other interpreter.
-// BMP, GIF, JPEG, PCX, PNG, TIFF and WMF go through GraphicsMagick, ICO
-// through Qt. Decoding is safe from worker threads once initialize() ran.
+// PNG, BMP, GIF and TIFF are read row by row by our own decoders
+// (rowdecoder.h) and JPEG through libjpeg (jpegcodec.h); PCX, WMF, CMYK
+// JPEG, TIFF orientations 5 to 8 and whatever the row decoders leave go
+// through GraphicsMagick, ICO through Qt. Decoding is safe from worker
+// threads once initialize() ran.
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
