@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <vector>
 
 namespace {
@@ -58,12 +57,8 @@ QByteArray PcxEncoder::encode(const QImage &source, QString *error)
     // Runs at worst double the bytes.
     const qsizetype most = 128 + 2 * line * planes * h + tail;
     QByteArray file;
-    try {
-        // Only the pages written are ever touched.
-        file.resize(most);
-    } catch (const std::bad_alloc &) {
-        return writeFailure(error, "out of memory");
-    }
+    if (!allocateFile(file, most, error))
+        return QByteArray();
     auto *o = reinterpret_cast<uchar *>(file.data());
     std::memset(o, 0, 128);
     o[0] = 0x0A;

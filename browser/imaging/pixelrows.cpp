@@ -2,12 +2,24 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 QByteArray writeFailure(QString *error, const char *why)
 {
     if (error)
         *error = QString::fromLatin1(why);
     return QByteArray();
+}
+
+bool allocateFile(QByteArray &file, qint64 size, QString *error)
+{
+    try {
+        file.resize(qsizetype(size));
+    } catch (const std::bad_alloc &) {
+        writeFailure(error, "out of memory");
+        return false;
+    }
+    return true;
 }
 
 QImage writableLayout(const QImage &image, std::initializer_list<QImage::Format> accepted,

@@ -11,6 +11,10 @@
 
 // No file: why goes to error when it is asked for.
 QByteArray writeFailure(QString *error, const char *why);
+// Makes file size bytes long for a file to be filled in; false, with why in
+// error, when there is no memory for it. Only the pages written are ever
+// touched, so a generous bound costs nothing.
+bool allocateFile(QByteArray &file, qint64 size, QString *error);
 // The picture as it is when its format is one of accepted, else converted
 // to fallback; null, with why in error, when there is no picture or no
 // memory for the conversion.

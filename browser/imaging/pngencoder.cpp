@@ -221,12 +221,8 @@ QByteArray PngEncoder::encode(QImage image, Kind kind, bool interlaced, QString 
     const qsizetype head = 8 + 25 + (plte ? 12 + 3 * count : 0);
     const qsizetype most = head + bound + 12 * (bound / kChunk + 1) + 12;
     QByteArray file;
-    try {
-        // Only the pages written are ever touched.
-        file.resize(most);
-    } catch (const std::bad_alloc &) {
-        return writeFailure(error, "out of memory");
-    }
+    if (!allocateFile(file, most, error))
+        return QByteArray();
     auto *o = reinterpret_cast<uchar *>(file.data());
     std::memcpy(o, "\x89PNG\r\n\x1A\n", 8);
     putChunkHeader(o + 8, 13, "IHDR");
