@@ -248,9 +248,16 @@ RowDecodeResult notTaken(const char *why)
     return r;
 }
 
-bool tooLarge(qint64 w, qint64 h)
+// True, with r telling so and the size, when a picture of w x h is past the
+// side or pixel limit.
+bool tooLarge(RowDecodeResult &r, qint64 w, qint64 h)
 {
-    return w > 65535 || h > 65535 || w * h > ImageCodec::kMaxPixels;
+    if (w <= 65535 && h <= 65535 && w * h <= ImageCodec::kMaxPixels)
+        return false;
+    r.status = RowDecodeResult::TooLarge;
+    r.width = w;
+    r.height = h;
+    return true;
 }
 
 // ---- PNG ---------------------------------------------------------------
@@ -294,12 +301,8 @@ bool pngRows(png_structp png, png_infop info, QSize target, const ReserveFn &res
     png_read_info(png, info);
     const png_uint_32 w = png_get_image_width(png, info);
     const png_uint_32 h = png_get_image_height(png, info);
-    if (tooLarge(w, h)) {
-        r.status = RowDecodeResult::TooLarge;
-        r.width = w;
-        r.height = h;
+    if (tooLarge(r, w, h))
         return true;
-    }
     png_set_expand(png);
     png_set_scale_16(png);
     png_set_gray_to_rgb(png);
@@ -476,12 +479,8 @@ RowDecodeResult decodeTiff(int fd, qint64 size, QSize target, const ReserveFn &r
     if (w == 0 || h == 0)
         return notTaken("no size");
     RowDecodeResult r;
-    if (tooLarge(w, h)) {
-        r.status = RowDecodeResult::TooLarge;
-        r.width = w;
-        r.height = h;
+    if (tooLarge(r, w, h))
         return r;
-    }
     char emsg[1024];
     if (!TIFFRGBAImageOK(tif, emsg))
         return notTaken("tiff kind not taken");
@@ -747,12 +746,8 @@ RowDecodeResult decodeBmp(int fd, qint64 size, QSize target, const ReserveFn &re
     const bool topDown = hSigned < 0;
     const qint64 h = topDown ? -qint64(hSigned) : hSigned;
     RowDecodeResult r;
-    if (tooLarge(w, h)) {
-        r.status = RowDecodeResult::TooLarge;
-        r.width = w;
-        r.height = h;
+    if (tooLarge(r, w, h))
         return r;
-    }
     quint32 rm = 0, gm = 0, bm = 0, am = 0;
     const bool fields = compression == 3 || compression == 6;
     const bool runs = (compression == 1 && bpp == 8) || (compression == 2 && bpp == 4);
@@ -920,12 +915,8 @@ RowDecodeResult decodeGif(int fd, qint64 size, QSize target, const ReserveFn &re
     if (w <= 0 || h <= 0 || desc.Left != 0 || desc.Top != 0 || w != gif->SWidth
         || h != gif->SHeight)
         return notTaken("picture smaller than its screen");
-    if (tooLarge(w, h)) {
-        r.status = RowDecodeResult::TooLarge;
-        r.width = w;
-        r.height = h;
+    if (tooLarge(r, w, h))
         return r;
-    }
     const ColorMapObject *map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
     if (!map)
         return notTaken("no colours");
