@@ -261,11 +261,17 @@ bool frmMainScreen::lineButtonsShown() const
 void frmMainScreen::fitHeight()
 {
     const bool lines = Panel3D2->isVisibleTo(this);
-    centralWidget()->setFixedSize(kWindowWidth,
-                                  (lines ? kWithLinesHeight : kToolbarHeight) - kMenuBarHeight);
+    const int below = (lines ? kWithLinesHeight : kToolbarHeight) - kMenuBarHeight;
+    centralWidget()->setFixedSize(kWindowWidth, below);
+    // A desktop font taller than the bar would push every menu behind the
+    // bar's overflow arrow, so the bar grows to its items and the window
+    // with it; the toolbar and the line buttons keep their size.
+    QMenuBar *bar = menuBar();
+    const int barHeight = qMax(kMenuBarHeight, bar->sizeHint().height());
+    bar->setFixedHeight(barHeight);
     // A fixed height: the window shows exactly the toolbar, or the toolbar
     // and the line buttons, whoever asks it to resize.
-    setFixedSize(kWindowWidth, lines ? kWithLinesHeight : kToolbarHeight);
+    setFixedSize(kWindowWidth, barHeight + below);
 }
 
 void frmMainScreen::setTipTimings(int firstMs, int firstButton1Ms, int followMs)

@@ -12,6 +12,7 @@
 #include "tests/common/programfolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -53,6 +55,7 @@ private slots:
     void unregisteredWindowSaysSo();
     void startSystemDoesNothing();
     void menuAccessKeys();
+    void menusShowOnTheBar();
     void toolbarButtonsHavePicturesAndNames();
 
     void tipAppearsAfterDelay_data();
@@ -265,6 +268,31 @@ void tst_MainScreen::menuAccessKeys()
     QCOMPARE(got, (QStringList {"&Help", "&About..."}));
 }
 
+void tst_MainScreen::menusShowOnTheBar()
+{
+    // With a taller desktop font the four menus must still sit on the bar
+    // itself, not behind its overflow arrow.
+    const QFont old = QApplication::font();
+    QFont big = old;
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    QApplication::setFont(big);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(old); });
+    delete w;
+    w = new frmMainScreen;
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QMenuBar *bar = w->menuBar();
+    for (QAction *a : bar->actions()) {
+        const QRect r = bar->actionGeometry(a);
+        QVERIFY2(!r.isEmpty() && bar->rect().contains(r), qPrintable(a->text()));
+    }
+    auto *more = bar->findChild<QToolButton *>("qt_menubar_ext_button");
+    QVERIFY(!more || !more->isVisible());
+    // The toolbar keeps its size under the taller bar.
+    QCOMPARE(w->centralWidget()->height(),
+             frmMainScreen::kToolbarHeight - frmMainScreen::kMenuBarHeight);
+}
+
 void tst_MainScreen::toolbarButtonsHavePicturesAndNames()
 {
     for (int k = 1; k <= 12; ++k) {
@@ -380,7 +408,8 @@ void tst_MainScreen::lineRowShownAndHidden()
     QVERIFY(!lines->isVisible());
     QVERIFY(!w->lineButtonsShown());
     const int shortHeight = w->height();
-    QCOMPARE(shortHeight, frmMainScreen::kToolbarHeight);
+    QCOMPARE(shortHeight - w->menuBar()->height(),
+             frmMainScreen::kToolbarHeight - frmMainScreen::kMenuBarHeight);
     w->showLineButtons(true);
     QVERIFY(lines->isVisible());
     QVERIFY(w->lineButtonsShown());

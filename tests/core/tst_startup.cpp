@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -494,7 +495,8 @@ private slots:
         QVERIFY(RunStartup(&w, options(dir)));
         QCOMPARE(boxes.count(), 0);
         QVERIFY(w.lineButtonsShown());
-        QCOMPARE(w.height(), frmMainScreen::kWithLinesHeight);
+        QCOMPARE(w.height() - w.menuBar()->height(),
+                 frmMainScreen::kWithLinesHeight - frmMainScreen::kMenuBarHeight);
     }
 
     void secondCopyRefused()
