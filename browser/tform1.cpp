@@ -200,6 +200,7 @@ void TForm1::buildControls()
     Panel1->setFixedHeight(30);
     DriveComboBox1 = new DriveComboBox(Panel1);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
+    DriveComboBox1->setAccessibleName(QStringLiteral("Drive"));
     DriveComboBox1->setFixedWidth(145);
     BmpButton = typeButton("BmpButton", QStringLiteral("BMP"), QStringLiteral("Bmp File Display"));
     GifButton = typeButton("GifButton", QStringLiteral("GIF"), QStringLiteral("Gif File Display"));
@@ -263,12 +264,14 @@ void TForm1::buildControls()
     h->setSpacing(0);
     DirectoryListBox1 = new DirectoryListBox(central);
     DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
+    DirectoryListBox1->setAccessibleName(QStringLiteral("Directory"));
     DirectoryListBox1->setFixedWidth(161);
     DriveComboBox1->setDirList(DirectoryListBox1);
     ListView1 = new ThumbListView(central);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     for (QWidget *w : {static_cast<QWidget *>(ListView1->iconWidget()),
                        static_cast<QWidget *>(ListView1->reportWidget())}) {
+        w->setAccessibleName(QStringLiteral("Image Display"));
         w->setToolTip(QStringLiteral("Image Display"));
         w->setStatusTip(QStringLiteral("Image Display"));
     }

@@ -6,6 +6,7 @@
 #include "browsertest.h"
 #include "platform/datafile.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
@@ -73,6 +74,20 @@ private slots:
         QVERIFY(f->BmpButton->isChecked());
         QVERIFY(f->BMP1->isChecked());
         QCOMPARE(f->Label1->text(), QString("2 Files"));
+    }
+
+    // A screen reader names every control the user can reach.
+    void everyReachableControlHasAName()
+    {
+        auto f = openForm(m_dir.path());
+        for (QWidget *w : f->findChildren<QWidget *>()) {
+            if (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(f.get()))
+                continue;
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+            QVERIFY(a);
+            QVERIFY2(!a->text(QAccessible::Name).isEmpty(),
+                     qPrintable(w->objectName() + " " + w->metaObject()->className()));
+        }
     }
 
     // Without a window manager, or with one that holds back focus, the
