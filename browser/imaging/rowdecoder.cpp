@@ -262,7 +262,9 @@ bool tooLarge(RowDecodeResult &r, qint64 w, qint64 h)
 
 // ---- PNG ---------------------------------------------------------------
 
-struct PngSource
+// An open file read through a library's own read calls: where it stands
+// and how long it is.
+struct FileSource
 {
     int fd;
     qint64 offset;
@@ -271,7 +273,7 @@ struct PngSource
 
 void pngRead(png_structp png, png_bytep out, png_size_t n)
 {
-    auto *src = static_cast<PngSource *>(png_get_io_ptr(png));
+    auto *src = static_cast<FileSource *>(png_get_io_ptr(png));
     if (qint64(n) > src->size - src->offset || !preadAll(src->fd, out, n, src->offset))
         png_error(png, "short file");
     src->offset += qint64(n);
@@ -344,7 +346,7 @@ bool pngRows(png_structp png, png_infop info, QSize target, const ReserveFn &res
 
 RowDecodeResult decodePng(int fd, qint64 size, QSize target, const ReserveFn &reserve)
 {
-    PngSource src {fd, 0, size};
+    FileSource src {fd, 0, size};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     if (!png)
         return notTaken("no memory");
@@ -366,16 +368,9 @@ RowDecodeResult decodePng(int fd, qint64 size, QSize target, const ReserveFn &re
 
 // ---- TIFF --------------------------------------------------------------
 
-struct TiffSource
-{
-    int fd;
-    qint64 offset;
-    qint64 size;
-};
-
 tsize_t tiffRead(thandle_t h, tdata_t buf, tsize_t n)
 {
-    auto *s = static_cast<TiffSource *>(h);
+    auto *s = static_cast<FileSource *>(h);
     const qint64 want = std::clamp<qint64>(n, 0, s->size - s->offset);
     if (want <= 0)
         return 0;
@@ -393,7 +388,7 @@ tsize_t tiffWrite(thandle_t, tdata_t, tsize_t)
 
 toff_t tiffSeek(thandle_t h, toff_t off, int whence)
 {
-    auto *s = static_cast<TiffSource *>(h);
+    auto *s = static_cast<FileSource *>(h);
     qint64 base = 0;
     if (whence == SEEK_CUR)
         base = s->offset;
@@ -405,7 +400,7 @@ toff_t tiffSeek(thandle_t h, toff_t off, int whence)
 
 toff_t tiffSize(thandle_t h)
 {
-    return toff_t(static_cast<TiffSource *>(h)->size);
+    return toff_t(static_cast<FileSource *>(h)->size);
 }
 
 // Straight colour of a premultiplied pixel in libtiff's order (red low).
@@ -467,7 +462,7 @@ bool plainTiffLayout(TIFF *tif, PlainTiff &p)
 
 RowDecodeResult decodeTiff(int fd, qint64 size, QSize target, const ReserveFn &reserve)
 {
-    TiffSource src {fd, 0, size};
+    FileSource src {fd, 0, size};
     // No mapping: strips are read through the callbacks like a file's.
     TIFF *tif = openTiffQuietly("rm", &src, tiffRead, tiffWrite, tiffSeek, tiffSize);
     if (!tif)
