@@ -1,5 +1,6 @@
 #pragma once
 // Finding a window's controls by name and typing into them as a user does.
+#include <QAccessible>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
@@ -38,4 +39,12 @@ inline void typeInto(QLineEdit *box, const QString &text)
         QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
         i += n - 1;
     }
+}
+
+// Replaces the box's text as a screen reader or UI automation does, through
+// its accessible text interface and so around its key filter.
+inline void setAccessibleText(QLineEdit *box, const QString &text)
+{
+    QAccessible::queryAccessibleInterface(box)->editableTextInterface()->replaceText(
+        0, int(box->text().size()), text);
 }

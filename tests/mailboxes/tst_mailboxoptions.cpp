@@ -4,6 +4,7 @@
 // compared byte for byte after Save, Cancel and a Save that fails.
 #include "boxes.h"
 #include "closeways.h"
+#include "controls.h"
 #include "demofolder.h"
 #include "enginefolder.h"
 #include "optionsfixture.h"
@@ -401,8 +402,7 @@ void tst_MailboxOptions::saveChecksLengths()
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
     box->setFocus();
-    QAccessible::queryAccessibleInterface(box)->editableTextInterface()->replaceText(
-        0, int(box->text().size()), value);
+    setAccessibleText(box, value);
     QCOMPARE(box->text(), value);
     // The box is left before Save, so its leave rule has run.
     (box == w.txtGreeting ? w.txtPassword : w.txtGreeting)->setFocus();

@@ -8,6 +8,7 @@
 
 #include "boxes.h"
 #include "closeways.h"
+#include "controls.h"
 #include "demofolder.h"
 #include "fullfolder.h"
 #include "programfolder.h"
@@ -857,8 +858,7 @@ void tst_CallerId::numberBoxesCheckedAtAdd()
     frmCallerIDEntry e(&w);
     e.show();
     const auto set = [](QLineEdit *box, const QString &text) {
-        QAccessible::queryAccessibleInterface(box)->editableTextInterface()->replaceText(
-            0, int(box->text().size()), text);
+        setAccessibleText(box, text);
         QCOMPARE(box->text(), text);
     };
     set(e.txtCallerIDAC, areaCode);

@@ -2,6 +2,7 @@
 // buttons that screen readers can name, and the hourglass while a window
 // opened from another is up.
 #include "boxes.h"
+#include "controls.h"
 #include "nodeeditorfixture.h"
 #include "programfolder.h"
 
@@ -573,8 +574,7 @@ void tst_Conventions::saveChecksTypingLimits()
         const QChar c = filter->allowed().isEmpty() ? QLatin1Char('A') : filter->allowed().at(0);
         const QString value(plat::typingLimit(box) + 1, c);
         const QMap<QString, QByteArray> before = snapshot(pf);
-        QAccessible::queryAccessibleInterface(box)->editableTextInterface()->replaceText(
-            0, int(box->text().size()), value);
+        setAccessibleText(box, value);
         QCOMPARE(box->text(), value);
         auto *save = w->findChild<QToolButton *>(QStringLiteral("cmdSave"));
         QVERIFY(save);

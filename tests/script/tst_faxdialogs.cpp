@@ -2,6 +2,7 @@
 // name handed in and back, View through the viewer stand-in, Change through
 // the existing-file chooser, and Delete of a document's pages.
 #include "boxes.h"
+#include "controls.h"
 #include "programfolder.h"
 #include "standins.h"
 
@@ -299,8 +300,7 @@ private slots:
         // Set past the key filter, a longer name is refused at Exit.
         modal.then([](QDialog &d) {
             auto *box = d.findChild<QLineEdit *>("txtFilename");
-            QAccessible::queryAccessibleInterface(box)->editableTextInterface()->replaceText(
-                0, int(box->text().size()), "PRICELIST2027");
+            setAccessibleText(box, "PRICELIST2027");
             click(d, "cmdExit");
             QVERIFY(d.isVisible());
             d.close();
